@@ -1,6 +1,7 @@
 #pragma once
 // The FTP worker's two transfers, run on the calling thread, each over its own connection. They
 // write nothing but their own results (and, for the download, the update volume's firmware.bin).
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,17 @@ FtpResult RunFtpCheck(const FtpEndpoint& endpoint, const TransferTimeouts& timeo
 // Once the file is confirmed on the server, an existing firmware.bin is deleted to make room (a
 // failed download then leaves none); the new one appears only complete and non-empty, and no
 // temporary file is left behind.
+//
+// With an expected image (the catalogue's length and digest), the file is first read into memory
+// up to that length and checked as the in-memory fetch checks it; only a verified image replaces
+// the volume's firmware.bin, so a short, broken or wrong file never reaches the interface
+// (FTP_TRANSFER_FAILED, the old firmware.bin left in place).
+struct ExpectedImage {
+    std::uint32_t length = 0;  // 0: unknown, the file is copied as the server sends it
+    std::u16string md5;
+};
 FtpResult RunFtpGet(const FtpEndpoint& endpoint, const TransferTimeouts& timeouts,
-                    std::u16string_view remotePath, const std::string& volumeRoot);
+                    std::u16string_view remotePath, const std::string& volumeRoot,
+                    const ExpectedImage& expected = {});
 
 inline constexpr const char* kUpdateFileName = "firmware.bin";
