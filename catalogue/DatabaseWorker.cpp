@@ -8,10 +8,6 @@
 
 namespace {
 
-std::u16string Number(std::int64_t value) {
-    return FromUtf8(std::to_string(value));
-}
-
 // Reads only its input; writes its outputs into the context.
 class Operation {
   public:
@@ -45,7 +41,7 @@ class Operation {
             u"SELECT sw_description, sw_valid_status, vehicle_year_from, vehicle_year_to FROM tolvanesw "
             u"where "
             u"mfg_id=? AND sw_id='" +
-                Number(input_.softwareId) + u"' AND sw_build='" + Number(input_.softwareBuild) +
+                DecimalText(input_.softwareId) + u"' AND sw_build='" + DecimalText(input_.softwareBuild) +
                 u"' AND vehicle_make=? AND vehicle_model=?",
             {input_.mfgId, input_.vehicleMake, input_.vehicleModel}};
         std::int32_t rows = 0;
@@ -101,7 +97,7 @@ class Operation {
 
     bool LoadUpgrade() {
         const SqlStatement statement{u"SELECT * FROM tolvanesw where mfg_id=? AND sw_id='" +
-                                         Number(input_.softwareId) +
+                                         DecimalText(input_.softwareId) +
                                          u"' AND sw_valid_status <> 0 AND vehicle_make=? AND vehicle_model=?",
                                      {input_.mfgId, input_.vehicleMake, input_.vehicleModel}};
         std::int32_t rows = 0;

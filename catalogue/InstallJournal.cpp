@@ -30,10 +30,6 @@ constexpr char16_t kCreateTable[] =
     u"record_mcu_serial TEXT COLLATE NOCASE, "
     u"outcome TEXT, succeeded INTEGER, ended TEXT)";
 
-std::u16string Number(std::int64_t value) {
-    return FromUtf8(std::to_string(value));
-}
-
 std::u16string LocalNow() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     const std::tm t = LocalTime(now);
@@ -93,7 +89,8 @@ JournalEntry EntryOf(const OdbcRow& row) {
 }
 
 std::string ConnectionString(const std::filesystem::path& file, bool mayCreate) {
-    std::string text = "Driver=" + SqliteOdbcDriver() + ";Database=" + OdbcDriverFilePath(file) + ";Timeout=5000";
+    std::string text =
+        "Driver=" + SqliteOdbcDriver() + ";Database=" + OdbcDriverFilePath(file) + ";Timeout=5000";
     return mayCreate ? text : text + ";NoCreat=1";
 }
 
@@ -167,8 +164,8 @@ void InstallJournal::BeginInstall(const InstallStart& start) {
     const SqlStatement insert{
         u"INSERT INTO installs (started, mfg_id, mcu_serial, entry_id, sw_id, sw_build, vehicle_make, "
         u"vehicle_model, route, record_state) VALUES (?, ?, ?, " +
-            Number(start.entry_id) + u", " + Number(start.sw_id) + u", " + Number(start.sw_build) +
-            u", ?, ?, ?, 'none')",
+            DecimalText(start.entry_id) + u", " + DecimalText(start.sw_id) + u", " +
+            DecimalText(start.sw_build) + u", ?, ?, ?, 'none')",
         {LocalNow(), start.mfg_id, start.mcu_serial, start.vehicle_make, start.vehicle_model, start.route}};
     if (!Change(*connection, insert, "note the install's start")) {
         return;
@@ -187,11 +184,11 @@ std::int64_t InstallJournal::SaveRecord(const InstallRecord& record) {
     }
     auto connection = Connect("store the install's record");
     const SqlStatement update{
-        u"UPDATE installs SET record_state='pending', record_sw_id=" + Number(record.sw_id) +
-            u", record_sw_build=" + Number(record.sw_build) +
+        u"UPDATE installs SET record_state='pending', record_sw_id=" + DecimalText(record.sw_id) +
+            u", record_sw_build=" + DecimalText(record.sw_build) +
             u", record_vehicle_make=?, record_vehicle_model=?, record_updated_by=" +
-            Number(record.updated_by) + u", record_update_date=?, record_total_updates=" +
-            Number(record.total_updates) + u", record_mcu_serial=? WHERE id=" + Number(currentId_),
+            DecimalText(record.updated_by) + u", record_update_date=?, record_total_updates=" +
+            DecimalText(record.total_updates) + u", record_mcu_serial=? WHERE id=" + DecimalText(currentId_),
         {record.vehicle_make, record.vehicle_model, record.update_date, record.mcu_serial}};
     if (!connection || !Change(*connection, update, "store the install's record")) {
         return 0;
@@ -205,7 +202,7 @@ void InstallJournal::MarkRecorded(std::int64_t id) {
     if (!connection) {
         return;
     }
-    const std::u16string key = Number(id);
+    const std::u16string key = DecimalText(id);
     Change(*connection, {u"UPDATE installs SET record_state='recorded' WHERE id=" + key, {}},
            "note a record taken by the catalogue");
     Change(*connection,
@@ -225,8 +222,8 @@ void InstallJournal::EndInstall(bool succeeded, const std::u16string& outcome) {
     auto connection = Connect("note the install's outcome");
     if (connection) {
         Change(*connection,
-               {u"UPDATE installs SET outcome=?, ended=?, succeeded=" + Number(succeeded ? 1 : 0) +
-                    u" WHERE id=" + Number(id),
+               {u"UPDATE installs SET outcome=?, ended=?, succeeded=" + DecimalText(succeeded ? 1 : 0) +
+                    u" WHERE id=" + DecimalText(id),
                 {outcome, LocalNow()}},
                "note the install's outcome");
     }
@@ -249,7 +246,7 @@ std::vector<std::pair<std::int64_t, InstallRecord>> InstallJournal::PendingRecor
     DbError error;
     std::int32_t rows = 0;
     if (!connection->Query(
-            {u"SELECT * FROM installs WHERE record_state='pending' AND id<>" + Number(currentId_) +
+            {u"SELECT * FROM installs WHERE record_state='pending' AND id<>" + DecimalText(currentId_) +
                  u" ORDER BY id",
              {}},
             [&](const OdbcRow& row) { pending.emplace_back(DecimalValue(row.Text("id")), RecordOf(row)); },
@@ -269,7 +266,7 @@ bool InstallJournal::IsPending(std::int64_t id) {
     DbError error;
     std::int32_t rows = 0;
     connection->Query(
-        {u"SELECT record_state FROM installs WHERE id=" + Number(id), {}},
+        {u"SELECT record_state FROM installs WHERE id=" + DecimalText(id), {}},
         [&](const OdbcRow& row) { state = row.Text("record_state"); }, rows, error);
     return state == StateText(RecordState::Pending);
 }

@@ -4,12 +4,6 @@
 
 #include "platform/Text.h"
 
-namespace {
-std::u16string Number(std::int64_t value) {
-    return FromUtf8(std::to_string(value));
-}
-}  // namespace
-
 InstallRecord MakeInstallRecord(const SoftwareRecord& software, std::uint16_t totalUpdatesBefore,
                                 std::u16string mcuSerial, LocalDate today) {
     char date[32];
@@ -27,9 +21,10 @@ InstallRecord MakeInstallRecord(const SoftwareRecord& software, std::uint16_t to
 
 RecordResult SendInstallRecord(CatalogueConnection& connection, const InstallRecord& record, DbError& error) {
     const SqlStatement update{
-        u"UPDATE tolvanedevice SET sw_id=" + Number(record.sw_id) + u", sw_build=" + Number(record.sw_build) +
-            u", vehicle_make=?, vehicle_model=?, updated_by=" + Number(record.updated_by) +
-            u", update_date=?, total_updates=" + Number(record.total_updates) + u" WHERE mcu_serial=?",
+        u"UPDATE tolvanedevice SET sw_id=" + DecimalText(record.sw_id) + u", sw_build=" +
+            DecimalText(record.sw_build) + u", vehicle_make=?, vehicle_model=?, updated_by=" +
+            DecimalText(record.updated_by) + u", update_date=?, total_updates=" +
+            DecimalText(record.total_updates) + u" WHERE mcu_serial=?",
         {record.vehicle_make, record.vehicle_model, record.update_date, record.mcu_serial}};
     std::int64_t changed = -1;
     if (!connection.Change(update, error, &changed)) {

@@ -9,12 +9,8 @@ constexpr char16_t kSelect[] =
     u"vehicle_year_from, vehicle_year_to FROM tolvanesw WHERE ";
 constexpr char16_t kOrder[] = u" ORDER BY vehicle_make, vehicle_model";
 
-std::u16string Number(int value) {
-    return FromUtf8(std::to_string(value));
-}
-
 std::u16string YearClause(int year) {
-    return u"vehicle_year_from<=" + Number(year) + u" AND vehicle_year_to>=" + Number(year);
+    return u"vehicle_year_from<=" + DecimalText(year) + u" AND vehicle_year_to>=" + DecimalText(year);
 }
 
 }  // namespace

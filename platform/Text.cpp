@@ -97,3 +97,7 @@ std::u16string WidenLatin1(std::string_view text) {
     }
     return out;
 }
+
+std::u16string DecimalText(long long value) {
+    return FromUtf8(std::to_string(value));
+}

@@ -6,6 +6,8 @@
 
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
+// The decimal digits of a number ("-12").
+std::u16string DecimalText(long long value);
 // Each UTF-16 unit keeps only its low byte, as the interface's strings are narrowed.
 std::string NarrowLowBytes(std::u16string_view text);
 // Each byte becomes the character of the same number (Latin-1).

@@ -22,7 +22,8 @@ def parse_arguments():
     parser.add_argument("--password", required=True)
     parser.add_argument("--port", type=int, default=0, help="0 lets the system choose")
     parser.add_argument("--port-file", required=True)
-    parser.add_argument("--passive-ports", default="30000-30099", help="FIRST-LAST")
+    parser.add_argument("--passive-ports", default="",
+                        help="FIRST-LAST; by default the system chooses a free port for each transfer")
     parser.add_argument("--auth-failed-timeout", type=float, default=0.1)
     parser.add_argument("--transfer-mark", help="file touched whenever a download starts")
     parser.add_argument("--write-limit", type=int, default=0, help="download bytes per second, 0 = unlimited")
@@ -50,8 +51,9 @@ def main():
             return super().ftp_SIZE(path)
 
     Handler.authorizer = authorizer
-    first, last = (int(p) for p in arguments.passive_ports.split("-"))
-    Handler.passive_ports = range(first, last + 1)
+    if arguments.passive_ports:
+        first, last = (int(p) for p in arguments.passive_ports.split("-"))
+        Handler.passive_ports = range(first, last + 1)
     Handler.auth_failed_timeout = arguments.auth_failed_timeout
     Handler.permit_foreign_addresses = False
     Handler.banner = "Telvix image store (test)"

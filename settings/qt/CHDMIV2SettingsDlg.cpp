@@ -7,13 +7,13 @@
 #include "ui_settings_hdmi_page.h"
 
 namespace {
-constexpr int kPageColumns = 100;  // width of the page in average characters
+constexpr int kHdmiV2PageColumns = 100;  // width of the page in average characters
 }
 
 CHDMIV2SettingsDlg::CHDMIV2SettingsDlg(const SettingsServices& services, QWidget* parent)
     : QWidget(parent), services_(services), ui_(std::make_unique<Ui::CHDMIV2SettingsDlg>()) {
     ui_->setupUi(this);
-    FitWrappedPage(this, kPageColumns);
+    FitWrappedPage(this, kHdmiV2PageColumns);
     groupAButtons_ = RadioGroup{ui_->IDC_1056, ui_->IDC_1057};
 }
 
@@ -21,7 +21,7 @@ CHDMIV2SettingsDlg::~CHDMIV2SettingsDlg() = default;
 
 void CHDMIV2SettingsDlg::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        FitWrappedPage(this, kPageColumns);
+        FitWrappedPage(this, kHdmiV2PageColumns);
     }
     QWidget::changeEvent(event);
 }

@@ -7,13 +7,13 @@
 #include "ui_settings_lvds_page.h"
 
 namespace {
-constexpr int kPageColumns = 100;  // width of the page in average characters
+constexpr int kLvdsPageColumns = 100;  // width of the page in average characters
 }
 
 CLVDSSettingDlg::CLVDSSettingDlg(const SettingsServices& services, QWidget* parent)
     : QWidget(parent), services_(services), ui_(std::make_unique<Ui::CLVDSSettingDlg>()) {
     ui_->setupUi(this);
-    FitWrappedPage(this, kPageColumns);
+    FitWrappedPage(this, kLvdsPageColumns);
     groupAButtons_ = RadioGroup{ui_->IDC_1056, ui_->IDC_1057};
     groupBButtons_ = RadioGroup{ui_->IDC_1058, ui_->IDC_1064, ui_->IDC_1065};
 }
@@ -22,7 +22,7 @@ CLVDSSettingDlg::~CLVDSSettingDlg() = default;
 
 void CLVDSSettingDlg::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        FitWrappedPage(this, kPageColumns);
+        FitWrappedPage(this, kLvdsPageColumns);
     }
     QWidget::changeEvent(event);
 }

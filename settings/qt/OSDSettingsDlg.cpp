@@ -8,20 +8,20 @@
 #include "ui_settings_osd_page.h"
 
 namespace {
-constexpr int kPageColumns = 90;  // width of the page in average characters
+constexpr int kOsdPageColumns = 90;  // width of the page in average characters
 }
 
 OSDSettingsDlg::OSDSettingsDlg(const SettingsServices& services, QWidget* parent)
     : QWidget(parent), services_(services), ui_(std::make_unique<Ui::OSDSettingsDlg>()) {
     ui_->setupUi(this);
-    FitWrappedPage(this, kPageColumns);
+    FitWrappedPage(this, kOsdPageColumns);
 }
 
 OSDSettingsDlg::~OSDSettingsDlg() = default;
 
 void OSDSettingsDlg::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        FitWrappedPage(this, kPageColumns);
+        FitWrappedPage(this, kOsdPageColumns);
     }
     QWidget::changeEvent(event);
 }

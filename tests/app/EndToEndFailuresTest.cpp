@@ -8,14 +8,6 @@ namespace {
 constexpr std::uint8_t kStatusReadError = 0x21;
 constexpr std::uint8_t kStatusWriteError = 0x37;
 
-bool Received(const EmulatedInterface& box, std::uint8_t code) {
-    for (const HidReport& report : box.ReceivedReports()) {
-        if (report[1] == code)
-            return true;
-    }
-    return false;
-}
-
 // A HID interface carrying QD7720R 1000/1, idle, with the image of 1061/1 on the server.
 struct HidInstallFixture {
     explicit HidInstallFixture(const HarnessServers& servers)
@@ -42,7 +34,7 @@ TEST(EndToEndFailures, EntryThatCannotBeLoadedParksWithCloseDisabled) {
     EXPECT_TRUE(f.harness.progress.visible);
     EXPECT_FALSE(f.harness.progress.finished);
     EXPECT_TRUE(f.harness.progress.StepTexts().empty());
-    EXPECT_FALSE(Received(f.harness.box, 0x80));
+    EXPECT_EQ(CountReceived(f.harness.box, 0x80), 0u);
 }
 
 TEST(EndToEndFailures, ImageWhoseDigestDiffersEndsBeforeTheInterfaceIsTouched) {
@@ -56,7 +48,7 @@ TEST(EndToEndFailures, ImageWhoseDigestDiffersEndsBeforeTheInterfaceIsTouched) {
     harness.Ticks(5);
     EXPECT_EQ(harness.State(), MS_IDLE);
     ExpectAborted(harness, {u"ERROR: Download failed"});
-    EXPECT_FALSE(Received(harness.box, 0x80));
+    EXPECT_EQ(CountReceived(harness.box, 0x80), 0u);
     EXPECT_EQ(harness.telvix.flash->ProgramCount(), 0);
     EXPECT_EQ(servers->ReadDevice(harness.McuSerial())->swId, 1000);
 }
@@ -70,7 +62,7 @@ TEST(EndToEndFailures, FtpServerUnreachableDuringTheFetchEndsWithDownloadFailed)
     f.harness.Ticks(3);
     EXPECT_EQ(f.harness.State(), MS_IDLE);
     ExpectAborted(f.harness, {u"ERROR: Download failed"});
-    EXPECT_FALSE(Received(f.harness.box, 0x80));
+    EXPECT_EQ(CountReceived(f.harness.box, 0x80), 0u);
 }
 
 TEST(EndToEndFailures, SoftwareMissingOnTheServerParks) {
@@ -87,7 +79,7 @@ TEST(EndToEndFailures, SoftwareMissingOnTheServerParks) {
     EXPECT_EQ(harness.State(), MS_NOT_AVAILABLE);
     ExpectAborted(harness, {u"ERROR: Requested software not found"});
     EXPECT_GE(harness.progress.OutcomeCount(), 5);  // applied again on every tick
-    EXPECT_FALSE(Received(harness.box, 0x80));
+    EXPECT_EQ(CountReceived(harness.box, 0x80), 0u);
     const std::string log = harness.DiagnosticsText();
     EXPECT_NE(log.find("[transfer] file not found: "), std::string::npos) << log;
     EXPECT_EQ(log.find("outcome: Aborted", log.find("outcome: Aborted") + 1), std::string::npos)

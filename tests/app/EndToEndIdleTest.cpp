@@ -4,13 +4,6 @@
 namespace {
 constexpr std::uint8_t kWriteError = 0x37;
 
-std::size_t CountReceived(const EmulatedInterface& box, std::uint8_t code) {
-    std::size_t count = 0;
-    for (const HidReport& report : box.ReceivedReports())
-        count += report[1] == code ? 1 : 0;
-    return count;
-}
-
 bool MessageShown(HarnessProgram& harness) {
     return !harness.messages.shown.empty();
 }

@@ -6,14 +6,6 @@
 using ::testing::ElementsAre;
 
 namespace {
-bool Received(const EmulatedInterface& box, std::uint8_t code) {
-    for (const HidReport& report : box.ReceivedReports()) {
-        if (report[1] == code)
-            return true;
-    }
-    return false;
-}
-
 TEST(EndToEndInstall, HidBootloaderFromApplicationMode) {
     REQUIRE_TEST_SERVERS(servers);
     const HarnessEntry target = RequireEntry(*servers, "QD7720R", 1061, 1);
@@ -106,7 +98,7 @@ TEST(EndToEndInstall, HidBootloaderFromAnInterfaceAlreadyInItsBootloader) {
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.front(), (std::pair<std::u16string, int>{u"Downloading software", 26}));
     EXPECT_EQ(WithoutFlashPercentages(steps), WithCommonTail({{u"Downloading software", 26}}));
-    EXPECT_FALSE(Received(harness.box, 0x80));  // never rebooted by the controller
+    EXPECT_EQ(CountReceived(harness.box, 0x80), 0u);  // never rebooted by the controller
     // Identified only after flashing: the count the restarted interface reports, plus one.
     ExpectInstalled(harness, target, /*hid=*/true,
                     harness.telvix.application->StoredConfig().totalUpdates() + 1);
@@ -125,7 +117,7 @@ TEST(EndToEndInstall, UpdateVolumeRebootsCopiesAndComesBackWithTheNewFirmware) {
                                                         {u"Rebooting device", 13},
                                                         {u"Downloading software", 26}}));
     EXPECT_EQ(harness.Context().hidInstall, 0);
-    EXPECT_TRUE(Received(harness.box, 0x80));
+    EXPECT_GT(CountReceived(harness.box, 0x80), 0u);
     // The interface took the file and removed it.
     EXPECT_FALSE(std::filesystem::exists(harness.box.VolumeRoot() / "firmware.bin"));
     ExpectInstalled(harness, target, /*hid=*/false);
@@ -168,7 +160,7 @@ TEST(EndToEndInstall, DeclinedUpgradeLeavesTheInterfaceAlone) {
     EXPECT_EQ(harness.messages.shown.size(), 1u);
     EXPECT_FALSE(harness.progress.visible);
     EXPECT_EQ(harness.telvix.flash->ProgramCount(), 0);
-    EXPECT_FALSE(Received(harness.box, 0x80));
+    EXPECT_EQ(CountReceived(harness.box, 0x80), 0u);
     auto row = servers->ReadDevice(harness.McuSerial());
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(row->swId, 1060);

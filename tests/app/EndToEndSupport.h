@@ -45,6 +45,14 @@ inline ProgressSteps WithCommonTail(ProgressSteps head) {
     return head;
 }
 
+// How many reports with this command code the interface has received.
+inline std::size_t CountReceived(const EmulatedInterface& box, std::uint8_t code) {
+    std::size_t count = 0;
+    for (const HidReport& report : box.ReceivedReports())
+        count += report[1] == code ? 1 : 0;
+    return count;
+}
+
 // The flash steps of a HID run: "Downloading software" then its percentages, as shown.
 inline ProgressSteps WithoutFlashPercentages(const ProgressSteps& steps) {
     ProgressSteps kept;

@@ -7,20 +7,17 @@
 #include <cstdlib>
 #include <future>
 
-#include "tests/support/FtpTestServer.h"
 #include "app/UpdaterContext.h"
+#include "platform/Text.h"
 #include "retrieval/ImageDigest.h"
+#include "tests/support/FtpTestServer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::u16string Wide(const std::string& text) {
-    return std::u16string(text.begin(), text.end());
-}
-
 std::u16string DigestOf(std::span<const std::uint8_t> bytes) {
-    return Wide(ImageDigest(bytes));
+    return WidenLatin1(ImageDigest(bytes));
 }
 
 // Fetches through one endpoint; each test puts its image on that endpoint first.
@@ -33,7 +30,7 @@ class FetchImageTestBase : public ::testing::Test {
     // Puts bytes on the server at directory/name and points the software record at them.
     void Publish(const std::vector<std::uint8_t>& bytes, std::uint32_t length, const std::u16string& md5) {
         WriteFile(root_ / directory_ / "lvds" / "a1.bin", bytes);
-        ctx_.softwareRecord.sw_path = Wide(directory_ + "/lvds");
+        ctx_.softwareRecord.sw_path = WidenLatin1(directory_ + "/lvds");
         ctx_.softwareRecord.sw_filename = u"a1.bin";
         ctx_.softwareRecord.sw_length = length;
         ctx_.softwareRecord.sw_md5 = md5;
@@ -70,7 +67,7 @@ TEST_F(FetchImageFromServer, VerifiedImageIsPaddedToWholeSectorsForTheEngine) {
     const auto image = ImageBytes(4097, 11);
     Publish(image);
     ASSERT_EQ(FetchImage(ctx_), FETCH_OK);
-    EXPECT_EQ(ctx_.remotePath, Wide(directory_ + "/lvds/a1.bin"));
+    EXPECT_EQ(ctx_.remotePath, WidenLatin1(directory_ + "/lvds/a1.bin"));
     EXPECT_EQ(ctx_.imageLength, 4097u);
     EXPECT_EQ(ctx_.bootParameters.sectorCount, 2);
     EXPECT_EQ(ctx_.bootParameters.pageSize, 256);
@@ -161,8 +158,8 @@ TEST_F(FetchImageFromServer, PathLongerThan63CharactersIsNoFile) {
     Publish(image);
     const std::string name(64 - directory_.size() - 1, 'n');
     WriteFile(root_ / directory_ / name, image);
-    ctx_.softwareRecord.sw_path = Wide(directory_);
-    ctx_.softwareRecord.sw_filename = Wide(name);
+    ctx_.softwareRecord.sw_path = WidenLatin1(directory_);
+    ctx_.softwareRecord.sw_filename = WidenLatin1(name);
     EXPECT_EQ(FetchImage(ctx_), FETCH_NO_FILE);
     EXPECT_TRUE(ctx_.remotePath.empty());
     ExpectNothingLoaded();
@@ -200,7 +197,7 @@ TEST_F(FetchImageFromStore, EmbeddedStoreServesThroughTheSameCode) {
 
 TEST_F(FetchImageFromStore, ADirectoryIsNoImage) {
     Publish(ImageBytes(100, 21));
-    ctx_.softwareRecord.sw_path = Wide(directory_);
+    ctx_.softwareRecord.sw_path = WidenLatin1(directory_);
     ctx_.softwareRecord.sw_filename = u"lvds";
     EXPECT_NE(FetchImage(ctx_), FETCH_OK);
     ExpectNothingLoaded();
@@ -249,8 +246,8 @@ TEST(FetchImageFixtures, EveryFixtureImageIsServedAndVerifies) {
         const auto image = ReadFile(entry.path());
         UpdaterContext ctx;
         ctx.endpoints.ftp = server->endpoint;
-        ctx.softwareRecord.sw_path = Wide(relative.parent_path().string());
-        ctx.softwareRecord.sw_filename = Wide(relative.filename().string());
+        ctx.softwareRecord.sw_path = WidenLatin1(relative.parent_path().string());
+        ctx.softwareRecord.sw_filename = WidenLatin1(relative.filename().string());
         ctx.softwareRecord.sw_length = static_cast<std::uint32_t>(image.size());
         ctx.softwareRecord.sw_md5 = DigestOf(image);
         EXPECT_EQ(FetchImage(ctx), FETCH_OK) << relative;

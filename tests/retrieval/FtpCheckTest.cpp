@@ -1,9 +1,9 @@
 // The availability check against the real FTP server of the tests and against a file:// store.
 #include <gtest/gtest.h>
 
-#include "tests/support/FtpTestServer.h"
 #include "SilentServer.h"
 #include "retrieval/FtpTransfers.h"
+#include "tests/support/FtpTestServer.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // from the real FTP server.
 #include <gtest/gtest.h>
 
+#include "retrieval/FtpTransfers.h"
 #include "tests/support/FatImageMount.h"
 #include "tests/support/FtpTestServer.h"
-#include "retrieval/FtpTransfers.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "SilentServer.h"
+#include "platform/Text.h"
 #include "retrieval/FtpTransfers.h"
 #include "retrieval/ImageDigest.h"
 #include "tests/support/FtpTestServer.h"
@@ -16,10 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::u16string Wide(const std::string& text) {
-    return std::u16string(text.begin(), text.end());
-}
 
 class FtpGet : public ::testing::Test {
   protected:
@@ -36,7 +33,7 @@ class FtpGet : public ::testing::Test {
         std::error_code ignored;
         fs::remove_all(server_.root / directory_, ignored);
     }
-    std::u16string Path(const std::string& rest) const { return Wide(directory_ + "/" + rest); }
+    std::u16string Path(const std::string& rest) const { return WidenLatin1(directory_ + "/" + rest); }
     fs::path Firmware() const { return volume_.Path() / "firmware.bin"; }
     FtpResult Get(const std::string& rest, const FtpEndpoint& endpoint) const {
         return RunFtpGet(endpoint, timeouts_, Path(rest), volume_.Root());
@@ -114,7 +111,7 @@ TEST_F(FtpGet, VolumeFillingUpMidwayLeavesNoPartOfTheImage) {
 TEST_F(FtpGet, OnlyAnImageMatchingTheCataloguesLengthAndDigestReachesTheVolume) {
     const std::vector<std::uint8_t> old = ImageBytes(1000, 3);
     WriteFile(Firmware(), old);
-    const std::u16string digest = Wide(ImageDigest(image_));
+    const std::u16string digest = WidenLatin1(ImageDigest(image_));
     struct Case {
         ExpectedImage expected;
         FtpResult result;
@@ -134,7 +131,7 @@ TEST_F(FtpGet, OnlyAnImageMatchingTheCataloguesLengthAndDigestReachesTheVolume) 
     // A longer file: its image part only, as the in-memory fetch takes it.
     const std::vector<std::uint8_t> head(image_.begin(), image_.begin() + 5000);
     EXPECT_EQ(RunFtpGet(server_.endpoint, timeouts_, Path("lvds/a1.bin"), volume_.Root(),
-                        {5000, Wide(ImageDigest(head))}),
+                        {5000, WidenLatin1(ImageDigest(head))}),
               FTP_OK);
     EXPECT_EQ(ReadFile(Firmware()), head);
 }

@@ -7,19 +7,16 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/support/FtpTestServer.h"
 #include "SilentServer.h"
 #include "app/UpdaterContext.h"
 #include "link/CommandSet.h"
+#include "platform/Text.h"
 #include "retrieval/FtpTransfers.h"
+#include "tests/support/FtpTestServer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::u16string Wide(const std::string& text) {
-    return std::u16string(text.begin(), text.end());
-}
 
 // Polls ftpDone as the controller does; false after 20 s.
 bool WaitForDone(const UpdaterContext& ctx) {
@@ -43,7 +40,7 @@ class FtpWorkerOnServer : public ::testing::Test {
         root_ = server->root;
         ctx_.endpoints.ftp = server->endpoint;
         WriteFile(root_ / directory_ / "lvds" / "a1.bin", image_);
-        ctx_.softwareRecord.sw_path = Wide(directory_ + "/lvds");
+        ctx_.softwareRecord.sw_path = WidenLatin1(directory_ + "/lvds");
         ctx_.softwareRecord.sw_filename = u"a1.bin";
         ctx_.volumeRoot = volume_.Root();
         InstallFtpWorker(commands_, ctx_);
@@ -65,7 +62,7 @@ TEST_F(FtpWorkerOnServer, DirectionThreeChecksTheRecordsFile) {
     ctx_.ftpDone.store(true);
     ctx_.ftpResult.store(99);
     EXPECT_EQ(commands_.IssueCommand(0, 1, CMD_DIR_FTP_CHECK), 1);
-    EXPECT_EQ(ctx_.remotePath, Wide(directory_ + "/lvds/a1.bin"));
+    EXPECT_EQ(ctx_.remotePath, WidenLatin1(directory_ + "/lvds/a1.bin"));
     ASSERT_TRUE(WaitForDone(ctx_));
     EXPECT_EQ(ctx_.ftpResult.load(), FTP_OK);
     EXPECT_EQ(ctx_.ftpMode.load(), FTP_IDLE);

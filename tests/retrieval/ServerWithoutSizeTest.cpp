@@ -2,8 +2,8 @@
 // cannot tell whether it exists: the check and the download must still find exactly that file.
 #include <gtest/gtest.h>
 
-#include "tests/support/FtpTestServer.h"
 #include "retrieval/FtpTransfers.h"
+#include "tests/support/FtpTestServer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/FtpTestServer.h"
 #include "retrieval/FtpTransfers.h"
+#include "tests/support/FtpTestServer.h"
 
 namespace {
 

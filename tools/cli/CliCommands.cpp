@@ -10,13 +10,10 @@
 #include "app/UpdaterContext.h"
 #include "platform/Text.h"
 #include "tools/cli/CliSettingsCommands.h"
+#include "tools/cli/TextColumns.h"
 
 namespace {
 using Json = nlohmann::ordered_json;
-
-std::string Utf8(const std::u16string& text) {
-    return ToUtf8(text);
-}
 
 const char* LinkModeName(std::int32_t mode) {
     switch (mode) {
@@ -51,7 +48,7 @@ int WaitReady(CliSession& session, const CliRequest& request, std::ostream& err)
     if (auto hint = PermissionHint(session.Context())) {
         err << "error: " << *hint << "\n";
     } else {
-        err << "error: " << Utf8(std::u16string(texts::kDeviceDisconnected))
+        err << "error: " << ToUtf8(std::u16string(texts::kDeviceDisconnected))
             << ": no Telvix interface found (is it attached by USB?)\n";
     }
     return EXIT_NO_DEVICE;
@@ -71,17 +68,17 @@ int Status(CliSession& session, const CliRequest& request, std::ostream& out) {
     const bool catalogueFailed = identified && ctx.dbResult.load() == DB_FAILED;
     Json j;
     j["link"] = LinkModeName(ctx.iUsbConnectSts.load());
-    j["model"] = Utf8(ctx.mfg_id);
+    j["model"] = ToUtf8(ctx.mfg_id);
     if (identified) {
-        j["identity"] = Utf8(session.Program().IdentitySummary());
-        j["vehicle"] = Utf8(session.deviceArea.vehicle);
+        j["identity"] = ToUtf8(session.Program().IdentitySummary());
+        j["vehicle"] = ToUtf8(session.deviceArea.vehicle);
         j["softwareId"] = ctx.softwareId;
         j["softwareBuild"] = ctx.softwareBuild;
-        j["software"] = Utf8(session.deviceArea.features);
-        j["mcuSerial"] = Utf8(ctx.mcu_serial);
-        j["labelSerial"] = Utf8(ctx.label_serial);
+        j["software"] = ToUtf8(session.deviceArea.features);
+        j["mcuSerial"] = ToUtf8(ctx.mcu_serial);
+        j["labelSerial"] = ToUtf8(ctx.label_serial);
     }
-    j["status"] = Utf8(session.deviceArea.status);
+    j["status"] = ToUtf8(session.deviceArea.status);
     if (request.json) {
         out << j.dump(2) << "\n";
     } else {
@@ -108,7 +105,7 @@ int Search(CliSession& session, const SearchFilter& filter, std::ostream& err) {
         }
         err << "error: unknown " << what << " \"" << value << "\"; known:";
         for (std::size_t i = 1; i < entries.size(); ++i)
-            err << (i > 1 ? ", " : " ") << Utf8(entries[i]);
+            err << (i > 1 ? ", " : " ") << ToUtf8(entries[i]);
         err << "\n";
         return EXIT_USAGE;
     };
@@ -136,30 +133,25 @@ Json ResultRows(CliSession& session) {
         const SearchRow& kept = session.Context().SearchRows[static_cast<std::size_t>(row)];
         const TerminalSearchPanel& panel = session.searchPanel;
         rows.push_back({{"row", row},
-                        {"make", Utf8(panel.ResultText(row, ResultColumn::Make))},
-                        {"model", Utf8(panel.ResultText(row, ResultColumn::Model))},
-                        {"year", Utf8(panel.ResultText(row, ResultColumn::Year))},
+                        {"make", ToUtf8(panel.ResultText(row, ResultColumn::Make))},
+                        {"model", ToUtf8(panel.ResultText(row, ResultColumn::Model))},
+                        {"year", ToUtf8(panel.ResultText(row, ResultColumn::Year))},
                         {"swId", kept.sw_id},
                         {"swBuild", kept.sw_build},
-                        {"features", Utf8(panel.ResultText(row, ResultColumn::Features))}});
+                        {"features", ToUtf8(panel.ResultText(row, ResultColumn::Features))}});
     }
     return rows;
 }
 
-// A column of width characters (not bytes: the catalogue's texts are UTF-8), at least one blank after.
-std::string Pad(const std::string& text, std::size_t width) {
-    const std::size_t chars = FromUtf8(text).size();
-    return text + std::string(chars < width ? width - chars : 1, ' ');
-}
-
 void PrintRows(const Json& rows, std::ostream& out) {
-    out << Pad("ROW", 4) << Pad("MAKE", 18) << Pad("MODEL", 16) << Pad("YEAR", 11) << Pad("SW", 10)
-        << "FEATURES\n";
+    out << PadColumn("ROW", 4) << PadColumn("MAKE", 18) << PadColumn("MODEL", 16) << PadColumn("YEAR", 11)
+        << PadColumn("SW", 10) << "FEATURES\n";
     for (const Json& r : rows) {
         const std::string sw =
             std::to_string(r["swId"].get<int>()) + "/" + std::to_string(r["swBuild"].get<int>());
-        out << Pad(std::to_string(r["row"].get<int>()), 4) << Pad(r["make"].get<std::string>(), 18)
-            << Pad(r["model"].get<std::string>(), 16) << Pad(r["year"].get<std::string>(), 11) << Pad(sw, 10)
+        out << PadColumn(std::to_string(r["row"].get<int>()), 4)
+            << PadColumn(r["make"].get<std::string>(), 18) << PadColumn(r["model"].get<std::string>(), 16)
+            << PadColumn(r["year"].get<std::string>(), 11) << PadColumn(sw, 10)
             << r["features"].get<std::string>() << "\n";
     }
 }
@@ -172,7 +164,7 @@ int SearchCommand(CliSession& session, const CliRequest& request, std::ostream& 
         out << rows.dump(2) << "\n";
     } else {
         PrintRows(rows, out);
-        out << Utf8(session.searchPanel.resultLabel) << "\n";
+        out << ToUtf8(session.searchPanel.resultLabel) << "\n";
     }
     return EXIT_OK;
 }
@@ -219,18 +211,19 @@ int Install(CliSession& session, const CliRequest& request, std::ostream& out, s
     session.progress.outcome.reset();
     session.Program().OnInstall();
     if (!session.RunUntil([&] { return session.progress.outcome.has_value(); }, request.installTimeout)) {
-        err << "error: the install did not finish in time (last step: " << Utf8(session.progress.lastStep)
+        err << "error: the install did not finish in time (last step: " << ToUtf8(session.progress.lastStep)
             << ")\n";
         return session.messages.refused ? EXIT_USAGE : EXIT_INSTALL;
     }
     if (!*session.progress.outcome) {
-        err << "error: " << Utf8(session.progress.lastStep) << "\n";
+        err << "error: " << ToUtf8(session.progress.lastStep) << "\n";
         return EXIT_INSTALL;
     }
     UpdaterContext& ctx = session.Context();
     out << "The interface now carries software " << ctx.softwareId << "/"
-        << static_cast<int>(ctx.softwareBuild) << " for " << Utf8(WidenLatin1(ctx.deviceConfig.vehicleMake()))
-        << " " << Utf8(WidenLatin1(ctx.deviceConfig.vehicleModel())) << "\n";
+        << static_cast<int>(ctx.softwareBuild) << " for "
+        << ToUtf8(WidenLatin1(ctx.deviceConfig.vehicleMake())) << " "
+        << ToUtf8(WidenLatin1(ctx.deviceConfig.vehicleModel())) << "\n";
     return EXIT_OK;
 }
 

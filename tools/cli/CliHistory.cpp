@@ -7,6 +7,7 @@
 #include "catalogue/InstallJournal.h"
 #include "platform/Text.h"
 #include "tools/cli/CliCommands.h"
+#include "tools/cli/TextColumns.h"
 
 namespace {
 using Json = nlohmann::ordered_json;
@@ -47,23 +48,18 @@ Json EntryJson(const JournalEntry& e) {
     return j;
 }
 
-// A column of width characters (the texts are UTF-8), at least one blank after.
-std::string Pad(const std::string& text, std::size_t width) {
-    const std::size_t chars = FromUtf8(text).size();
-    return text + std::string(chars < width ? width - chars : 1, ' ');
-}
-
 void PrintTable(const std::vector<JournalEntry>& entries, std::ostream& out) {
-    out << Pad("TIME", 21) << Pad("MODEL", 9) << Pad("SERIAL", 37) << Pad("SOFTWARE", 10)
-        << Pad("VEHICLE", 24) << Pad("RECORD", 12) << "OUTCOME\n";
+    out << PadColumn("TIME", 21) << PadColumn("MODEL", 9) << PadColumn("SERIAL", 37)
+        << PadColumn("SOFTWARE", 10) << PadColumn("VEHICLE", 24) << PadColumn("RECORD", 12) << "OUTCOME\n";
     for (const JournalEntry& e : entries) {
         const std::string software =
             std::to_string(e.install.sw_id) + "/" + std::to_string(e.install.sw_build);
         const std::string vehicle = ToUtf8(e.install.vehicle_make) + " " + ToUtf8(e.install.vehicle_model);
         const std::u16string serial = SerialOf(e);
-        out << Pad(ToUtf8(e.started), 21) << Pad(ToUtf8(e.install.mfg_id), 9)
-            << Pad(serial.empty() ? "-" : ToUtf8(serial), 37) << Pad(software, 10) << Pad(vehicle, 24)
-            << Pad(e.recordState == RecordState::None ? "-" : RecordStateName(e.recordState), 12)
+        out << PadColumn(ToUtf8(e.started), 21) << PadColumn(ToUtf8(e.install.mfg_id), 9)
+            << PadColumn(serial.empty() ? "-" : ToUtf8(serial), 37) << PadColumn(software, 10)
+            << PadColumn(vehicle, 24)
+            << PadColumn(e.recordState == RecordState::None ? "-" : RecordStateName(e.recordState), 12)
             << (e.finished ? ToUtf8(e.outcome) : "(not finished)") << "\n";
     }
 }

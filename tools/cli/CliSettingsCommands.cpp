@@ -15,10 +15,6 @@
 namespace {
 using Json = nlohmann::ordered_json;
 
-std::string Utf8(const std::u16string& text) {
-    return ToUtf8(text);
-}
-
 void PrintFields(const std::vector<FieldValue>& fields, bool json, std::ostream& out,
                  const std::string& raw) {
     if (json) {
@@ -178,7 +174,7 @@ int Features(CliSession& session, const CliRequest& request, std::ostream& out, 
         return EXIT_DEVICE_OPERATION;
     }
     if (session.features.read->failed) {
-        err << "error: " << Utf8(session.features.read->text) << "\n";
+        err << "error: " << ToUtf8(session.features.read->text) << "\n";
         return EXIT_DEVICE_OPERATION;
     }
     if (!choice) {
@@ -204,7 +200,7 @@ int Features(CliSession& session, const CliRequest& request, std::ostream& out, 
         err << "error: the feature programming did not finish in time\n";
         return EXIT_DEVICE_OPERATION;
     }
-    const std::string text = Utf8(session.features.write->text);
+    const std::string text = ToUtf8(session.features.write->text);
     (session.features.write->failed ? err : out) << text << "\n";
     return session.features.write->failed ? EXIT_DEVICE_OPERATION : EXIT_OK;
 }
