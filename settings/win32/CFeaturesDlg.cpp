@@ -7,8 +7,6 @@
 #include "settings/win32/DialogControls.h"
 #include "settings/win32/RefusalMessage.h"
 
-namespace ids = FeatureDialogIds;
-
 namespace {
 constexpr int kIconSize = 32;
 constexpr UINT kMarqueePeriodMs = 25;
@@ -38,19 +36,19 @@ bool CFeaturesDlg::OnCommand(int id, int code) {
     if (code != BN_CLICKED) {
         return false;
     }
-    for (int box = 0; box < static_cast<int>(ids::INPUT.size()); ++box) {
-        if (id == ids::INPUT[static_cast<std::size_t>(box)]) {
+    for (int box = 0; box < static_cast<int>(FeatureDialogIds::INPUT.size()); ++box) {
+        if (id == FeatureDialogIds::INPUT[static_cast<std::size_t>(box)]) {
             OnFeatureInputClicked(view_, box);
             ShowView();
             return true;
         }
     }
     switch (id) {
-        case ids::TURN_OFF:
+        case FeatureDialogIds::TURN_OFF:
             ::OnTurnOffClicked(view_);
             ShowView();
             return true;
-        case ids::ACCEPT:
+        case FeatureDialogIds::ACCEPT:
             OnAccept();
             return true;
         case IDOK:
@@ -70,24 +68,25 @@ void CFeaturesDlg::QueryLabels() {
 }
 
 void CFeaturesDlg::ShowView() {
-    for (std::size_t i = 0; i < ids::INPUT.size(); ++i) {
-        SetControlText(Handle(), ids::INPUT[i], view_.inputTexts[i]);
-        ShowState(Handle(), ids::INPUT[i], view_.inputs[i]);
+    for (std::size_t i = 0; i < FeatureDialogIds::INPUT.size(); ++i) {
+        SetControlText(Handle(), FeatureDialogIds::INPUT[i], view_.inputTexts[i]);
+        ShowState(Handle(), FeatureDialogIds::INPUT[i], view_.inputs[i]);
     }
-    ShowState(Handle(), ids::TURN_OFF, view_.turnOff);
-    EnableWindow(Control(ids::ACCEPT), view_.acceptEnabled ? TRUE : FALSE);
-    SetControlText(Handle(), ids::STATUS, view_.status);
+    ShowState(Handle(), FeatureDialogIds::TURN_OFF, view_.turnOff);
+    EnableWindow(Control(FeatureDialogIds::ACCEPT), view_.acceptEnabled ? TRUE : FALSE);
+    SetControlText(Handle(), FeatureDialogIds::STATUS, view_.status);
     ShowIcon(view_.icon);
-    SendMessageW(Control(ids::BUSY), PBM_SETMARQUEE, view_.busy ? TRUE : FALSE, kMarqueePeriodMs);
-    ShowWindow(Control(ids::BUSY), view_.busy ? SW_SHOW : SW_HIDE);
+    SendMessageW(Control(FeatureDialogIds::BUSY), PBM_SETMARQUEE, view_.busy ? TRUE : FALSE,
+                 kMarqueePeriodMs);
+    ShowWindow(Control(FeatureDialogIds::BUSY), view_.busy ? SW_SHOW : SW_HIDE);
 }
 
 void CFeaturesDlg::ShowIcon(int icon) {
     if (icon == shownIcon_) {
         return;
     }
-    SendMessageW(Control(ids::ICON), STM_SETICON, reinterpret_cast<WPARAM>(LoadStateIcon(instance_, icon)),
-                 0);
+    SendMessageW(Control(FeatureDialogIds::ICON), STM_SETICON,
+                 reinterpret_cast<WPARAM>(LoadStateIcon(instance_, icon)), 0);
     shownIcon_ = icon;
 }
 

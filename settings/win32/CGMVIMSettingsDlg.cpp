@@ -6,8 +6,6 @@
 #include "settings/win32/DialogControls.h"
 #include "settings/win32/RefusalMessage.h"
 
-namespace ids = VimSettingsIds;
-
 CGMVIMSettingsDlg::CGMVIMSettingsDlg(const SettingsServices& services, HINSTANCE instance, HWND owner)
     : services_(services) {
     Create(instance, IDD_VIM_SETTINGS, owner);
@@ -23,7 +21,7 @@ void CGMVIMSettingsDlg::OnShowing() {
 }
 
 bool CGMVIMSettingsDlg::OnCommand(int id, int code) {
-    if (id == ids::ACCEPT && code == BN_CLICKED) {
+    if (id == VimSettingsIds::ACCEPT && code == BN_CLICKED) {
         OnAccept();
         return true;
     }
@@ -33,17 +31,17 @@ bool CGMVIMSettingsDlg::OnCommand(int id, int code) {
 VimControls CGMVIMSettingsDlg::ReadControls() const {
     VimControls controls;
     for (CameraPosition position : kCameraPositions) {
-        controls.camera[Index(position)] = ReadCheckBox(Handle(), ids::CAMERA[Index(position)]);
+        controls.camera[Index(position)] = ReadCheckBox(Handle(), VimSettingsIds::CAMERA[Index(position)]);
     }
-    controls.videoInMotion = ReadCheckBox(Handle(), ids::VIDEO_IN_MOTION);
+    controls.videoInMotion = ReadCheckBox(Handle(), VimSettingsIds::VIDEO_IN_MOTION);
     return controls;
 }
 
 void CGMVIMSettingsDlg::ShowControls(const VimControls& controls) {
     for (CameraPosition position : kCameraPositions) {
-        ShowState(Handle(), ids::CAMERA[Index(position)], controls.camera[Index(position)]);
+        ShowState(Handle(), VimSettingsIds::CAMERA[Index(position)], controls.camera[Index(position)]);
     }
-    ShowState(Handle(), ids::VIDEO_IN_MOTION, controls.videoInMotion);
+    ShowState(Handle(), VimSettingsIds::VIDEO_IN_MOTION, controls.videoInMotion);
 }
 
 void CGMVIMSettingsDlg::OnAccept() {

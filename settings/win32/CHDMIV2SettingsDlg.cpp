@@ -3,8 +3,6 @@
 #include "app/UpdaterContext.h"
 #include "resources/win32/settings_ids.h"
 
-namespace ids = HdmiPageIds;
-
 CHDMIV2SettingsDlg::CHDMIV2SettingsDlg(const SettingsServices& services, HINSTANCE instance, HWND host)
     : services_(services) {
     Create(instance, IDD_HDMI_PAGE, host);
@@ -12,29 +10,30 @@ CHDMIV2SettingsDlg::CHDMIV2SettingsDlg(const SettingsServices& services, HINSTAN
 
 HdmiPageControls CHDMIV2SettingsDlg::ReadControls() const {
     HdmiPageControls controls;
-    controls.hdmi = ReadCheckBox(Handle(), ids::HDMI);
+    controls.hdmi = ReadCheckBox(Handle(), HdmiPageIds::HDMI);
     for (CameraPosition position : kCameraPositions) {
-        controls.aftermarket[Index(position)] = ReadCheckBox(Handle(), ids::AFTERMARKET[Index(position)]);
+        controls.aftermarket[Index(position)] =
+            ReadCheckBox(Handle(), HdmiPageIds::AFTERMARKET[Index(position)]);
     }
-    controls.factoryRear = ReadCheckBox(Handle(), ids::FACTORY_REAR);
+    controls.factoryRear = ReadCheckBox(Handle(), HdmiPageIds::FACTORY_REAR);
     controls.groupA = groupA_;
-    controls.syncPolarity = ReadComboBox(Handle(), ids::SYNC_POLARITY);
-    controls.syncOnGreen = ReadCheckBox(Handle(), ids::SYNC_ON_GREEN);
-    controls.parkingLines = ReadCheckBox(Handle(), ids::PARKING_LINES);
+    controls.syncPolarity = ReadComboBox(Handle(), HdmiPageIds::SYNC_POLARITY);
+    controls.syncOnGreen = ReadCheckBox(Handle(), HdmiPageIds::SYNC_ON_GREEN);
+    controls.parkingLines = ReadCheckBox(Handle(), HdmiPageIds::PARKING_LINES);
     return controls;
 }
 
 void CHDMIV2SettingsDlg::ShowControls(const HdmiPageControls& controls) {
-    ShowState(Handle(), ids::HDMI, controls.hdmi);
+    ShowState(Handle(), HdmiPageIds::HDMI, controls.hdmi);
     for (CameraPosition position : kCameraPositions) {
-        ShowState(Handle(), ids::AFTERMARKET[Index(position)], controls.aftermarket[Index(position)]);
+        ShowState(Handle(), HdmiPageIds::AFTERMARKET[Index(position)], controls.aftermarket[Index(position)]);
     }
-    ShowState(Handle(), ids::FACTORY_REAR, controls.factoryRear);
+    ShowState(Handle(), HdmiPageIds::FACTORY_REAR, controls.factoryRear);
     groupA_ = controls.groupA;
     groupAButtons_.Show(Handle(), groupA_);
-    ShowState(Handle(), ids::SYNC_POLARITY, controls.syncPolarity);
-    ShowState(Handle(), ids::SYNC_ON_GREEN, controls.syncOnGreen);
-    ShowState(Handle(), ids::PARKING_LINES, controls.parkingLines);
+    ShowState(Handle(), HdmiPageIds::SYNC_POLARITY, controls.syncPolarity);
+    ShowState(Handle(), HdmiPageIds::SYNC_ON_GREEN, controls.syncOnGreen);
+    ShowState(Handle(), HdmiPageIds::PARKING_LINES, controls.parkingLines);
 }
 
 void CHDMIV2SettingsDlg::Fill() {

@@ -3,8 +3,6 @@
 #include "app/UpdaterContext.h"
 #include "resources/win32/settings_ids.h"
 
-namespace ids = LvdsPageIds;
-
 CLVDSSettingDlg::CLVDSSettingDlg(const SettingsServices& services, HINSTANCE instance, HWND host)
     : services_(services) {
     Create(instance, IDD_LVDS_PAGE, host);
@@ -13,10 +11,11 @@ CLVDSSettingDlg::CLVDSSettingDlg(const SettingsServices& services, HINSTANCE ins
 LvdsPageControls CLVDSSettingDlg::ReadControls() const {
     LvdsPageControls controls;
     controls.modelCode = modelCode_;
-    controls.hdmi = ReadCheckBox(Handle(), ids::HDMI);
+    controls.hdmi = ReadCheckBox(Handle(), LvdsPageIds::HDMI);
     for (CameraPosition position : kCameraPositions) {
-        controls.aftermarket[Index(position)] = ReadCheckBox(Handle(), ids::AFTERMARKET[Index(position)]);
-        controls.factory[Index(position)] = ReadCheckBox(Handle(), ids::FACTORY[Index(position)]);
+        controls.aftermarket[Index(position)] =
+            ReadCheckBox(Handle(), LvdsPageIds::AFTERMARKET[Index(position)]);
+        controls.factory[Index(position)] = ReadCheckBox(Handle(), LvdsPageIds::FACTORY[Index(position)]);
     }
     controls.groupA = groupA_;
     controls.groupB = groupB_;
@@ -24,10 +23,10 @@ LvdsPageControls CLVDSSettingDlg::ReadControls() const {
 }
 
 void CLVDSSettingDlg::ShowControls(const LvdsPageControls& controls) {
-    ShowState(Handle(), ids::HDMI, controls.hdmi);
+    ShowState(Handle(), LvdsPageIds::HDMI, controls.hdmi);
     for (CameraPosition position : kCameraPositions) {
-        ShowState(Handle(), ids::AFTERMARKET[Index(position)], controls.aftermarket[Index(position)]);
-        ShowState(Handle(), ids::FACTORY[Index(position)], controls.factory[Index(position)]);
+        ShowState(Handle(), LvdsPageIds::AFTERMARKET[Index(position)], controls.aftermarket[Index(position)]);
+        ShowState(Handle(), LvdsPageIds::FACTORY[Index(position)], controls.factory[Index(position)]);
     }
     groupA_ = controls.groupA;
     groupB_ = controls.groupB;

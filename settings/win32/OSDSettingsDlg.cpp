@@ -4,8 +4,6 @@
 #include "resources/win32/settings_ids.h"
 #include "settings/win32/DialogControls.h"
 
-namespace ids = OverlayPageIds;
-
 OSDSettingsDlg::OSDSettingsDlg(const SettingsServices& services, HINSTANCE instance, HWND host)
     : services_(services) {
     Create(instance, IDD_OVERLAY_PAGE, host);
@@ -14,16 +12,16 @@ OSDSettingsDlg::OSDSettingsDlg(const SettingsServices& services, HINSTANCE insta
 OverlayPageControls OSDSettingsDlg::ReadControls() const {
     OverlayPageControls controls;
     for (CameraPosition position : kCameraPositions) {
-        controls.enable[Index(position)] = ReadCheckBox(Handle(), ids::ENABLE[Index(position)]);
-        controls.caption[Index(position)] = ReadComboBox(Handle(), ids::CAPTION[Index(position)]);
+        controls.enable[Index(position)] = ReadCheckBox(Handle(), OverlayPageIds::ENABLE[Index(position)]);
+        controls.caption[Index(position)] = ReadComboBox(Handle(), OverlayPageIds::CAPTION[Index(position)]);
     }
     return controls;
 }
 
 void OSDSettingsDlg::ShowControls(const OverlayPageControls& controls) {
     for (CameraPosition position : kCameraPositions) {
-        ShowState(Handle(), ids::ENABLE[Index(position)], controls.enable[Index(position)]);
-        ShowState(Handle(), ids::CAPTION[Index(position)], controls.caption[Index(position)]);
+        ShowState(Handle(), OverlayPageIds::ENABLE[Index(position)], controls.enable[Index(position)]);
+        ShowState(Handle(), OverlayPageIds::CAPTION[Index(position)], controls.caption[Index(position)]);
     }
 }
 

@@ -5,8 +5,6 @@
 #include "settings/win32/DialogControls.h"
 #include "settings/win32/RefusalMessage.h"
 
-namespace ids = VideoSettingsIds;
-
 VideoInputDialog::VideoInputDialog(const SettingsServices& services, VideoDialog kind, HINSTANCE instance,
                                    int templateId, HWND owner)
     : services_(services), kind_(kind) {
@@ -18,7 +16,7 @@ void VideoInputDialog::OnShowing() {
 }
 
 bool VideoInputDialog::OnCommand(int id, int code) {
-    if (id == ids::ACCEPT && code == BN_CLICKED) {
+    if (id == VideoSettingsIds::ACCEPT && code == BN_CLICKED) {
         OnAccept();
         return true;
     }
@@ -29,24 +27,24 @@ VideoInputControls VideoInputDialog::ReadControls() const {
     VideoInputControls controls;
     for (int i = 0; i < InputCount(kind_); ++i) {
         const auto index = static_cast<std::size_t>(i);
-        controls.inputs[index] = ReadComboBox(Handle(), ids::INPUTS[index]);
+        controls.inputs[index] = ReadComboBox(Handle(), VideoSettingsIds::INPUTS[index]);
     }
-    controls.syncPolarity = ReadComboBox(Handle(), ids::SYNC_POLARITY);
-    controls.parkingLines = ReadCheckBox(Handle(), ids::PARKING_LINES);
-    controls.videoInMotion = ReadCheckBox(Handle(), ids::VIDEO_IN_MOTION);
-    controls.syncOnGreen = ReadCheckBox(Handle(), ids::SYNC_ON_GREEN);
+    controls.syncPolarity = ReadComboBox(Handle(), VideoSettingsIds::SYNC_POLARITY);
+    controls.parkingLines = ReadCheckBox(Handle(), VideoSettingsIds::PARKING_LINES);
+    controls.videoInMotion = ReadCheckBox(Handle(), VideoSettingsIds::VIDEO_IN_MOTION);
+    controls.syncOnGreen = ReadCheckBox(Handle(), VideoSettingsIds::SYNC_ON_GREEN);
     return controls;
 }
 
 void VideoInputDialog::ShowControls(const VideoInputControls& controls) {
     for (int i = 0; i < InputCount(kind_); ++i) {
         const auto index = static_cast<std::size_t>(i);
-        ShowState(Handle(), ids::INPUTS[index], controls.inputs[index]);
+        ShowState(Handle(), VideoSettingsIds::INPUTS[index], controls.inputs[index]);
     }
-    ShowState(Handle(), ids::SYNC_POLARITY, controls.syncPolarity);
-    ShowState(Handle(), ids::PARKING_LINES, controls.parkingLines);
-    ShowState(Handle(), ids::VIDEO_IN_MOTION, controls.videoInMotion);
-    ShowState(Handle(), ids::SYNC_ON_GREEN, controls.syncOnGreen);
+    ShowState(Handle(), VideoSettingsIds::SYNC_POLARITY, controls.syncPolarity);
+    ShowState(Handle(), VideoSettingsIds::PARKING_LINES, controls.parkingLines);
+    ShowState(Handle(), VideoSettingsIds::VIDEO_IN_MOTION, controls.videoInMotion);
+    ShowState(Handle(), VideoSettingsIds::SYNC_ON_GREEN, controls.syncOnGreen);
 }
 
 void VideoInputDialog::Fill() {
