@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "MainWindowRig.h"
+#include "Win32SettingsRig.h"
 #include "app/UpdaterContext.h"
 #include "app/win32/CInstallDlg.h"
 #include "app/win32/LaunchOptions.h"
@@ -50,10 +51,6 @@ BOOL CALLBACK FindProgramWindow(HWND window, LPARAM context) {
 
 bool Enabled(HWND dialog, int id) {
     return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
-}
-
-void Click(HWND dialog, int id) {
-    SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }
 
 int ResultCount(HWND mainWindow) {
