@@ -6,6 +6,7 @@
 #include "platform/DeviceNotifications.h"
 #include "platform/DevicePaths.h"
 #include "platform/HidOpenModes.h"
+#include "platform/InstallerExit.h"
 
 namespace {
 
@@ -73,6 +74,14 @@ TEST(DeviceBroadcast, OnlyInterfacesAndLocalDrivesComingOrGoingAreLinkEvents) {
             << c.event << " " << c.type << " " << c.flags;
     EXPECT_EQ(VolumeRootOfUnits((1u << 4) | (1u << 6)), "E:\\");
     EXPECT_EQ(VolumeRootOfUnits(0), "");
+}
+
+TEST(InstallerExit, RestartNeededCountsAsInstalled) {
+    // Success, restart required, restart started; user cancel, another install running, fatal error.
+    for (const std::uint32_t code : {0u, 3010u, 1641u})
+        EXPECT_TRUE(InstallerSucceeded(code)) << code;
+    for (const std::uint32_t code : {1602u, 1618u, 1603u, 2u})
+        EXPECT_FALSE(InstallerSucceeded(code)) << code;
 }
 
 }  // namespace

@@ -136,7 +136,9 @@ TEST(WindowsSystem, MissingInstallerIsNamedAndFails) {
     EXPECT_NE(reported.find(u"C:\\no-such-dir\\odbc\\mysql-connector-odbc-5.1.11-win32.msi"),
               std::u16string::npos)
         << ToUtf8(reported);
-    EXPECT_EQ(InstallerCommandLine(u"C:\\w/odbc/x.msi"), L"msiexec /i \"C:\\w\\odbc\\x.msi\"");
+    EXPECT_EQ(InstallerCommandLine(L"C:\\Windows\\system32\\msiexec.exe",
+                                   InstallerPackagePath(u"C:\\w/odbc/x.msi")),
+              L"\"C:\\Windows\\system32\\msiexec.exe\" /i \"C:\\w\\odbc\\x.msi\"");
     EXPECT_FALSE(system.CurrentDirectory().empty());
 }
 
