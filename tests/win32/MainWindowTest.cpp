@@ -13,6 +13,8 @@
 #include "app/UpdaterContext.h"
 #include "app/win32/CInstallDlg.h"
 #include "app/win32/LaunchOptions.h"
+#include "app/win32/WindowIcons.h"
+#include "catalogue/SearchPanel.h"
 #include "resources/win32/main_ids.h"
 
 namespace {
@@ -52,7 +54,7 @@ bool Enabled(HWND dialog, int id) {
     return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
 }
 
-void Click(HWND dialog, int id) {
+void ClickButton(HWND dialog, int id) {
     SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }
 
@@ -78,7 +80,7 @@ void SearchAndPickFirstRow(MainWindowRig& rig) {
     ASSERT_TRUE(
         rig.RunUntil([&] { return rig.Context().mainState == MS_IDLE && Enabled(rig.Main(), IDC_1006); }));
     EXPECT_FALSE(Enabled(rig.Main(), IDC_1013));
-    Click(rig.Main(), IDC_1006);
+    ClickButton(rig.Main(), IDC_1006);
     const int rows = ResultCount(rig.Main());
     ASSERT_GT(rows, 1);
     EXPECT_EQ(ItemText(rig.Main(), IDC_1007),
@@ -132,7 +134,7 @@ TEST(Win32MainWindow, DemoSessionSearchesAndInstallsTheFirstResult) {
     const std::wstring make = ResultText(rig.Main(), 0, 0);
     const std::wstring model = ResultText(rig.Main(), 0, 1);
 
-    Click(rig.Main(), IDC_1013);
+    ClickButton(rig.Main(), IDC_1013);
     CInstallDlg& progress = rig.window->InstallDialog();
     EXPECT_TRUE(progress.Visible());
     ASSERT_TRUE(rig.RunUntil([&] {
@@ -146,7 +148,7 @@ TEST(Win32MainWindow, DemoSessionSearchesAndInstallsTheFirstResult) {
     EXPECT_EQ(ItemText(rig.Main(), IDC_1020).rfind(make + L" " + model, 0), 0u)
         << ItemText(rig.Main(), IDC_1020);
     ASSERT_TRUE(Enabled(rig.Progress(), IDOK));
-    Click(rig.Progress(), IDOK);
+    ClickButton(rig.Progress(), IDOK);
     EXPECT_FALSE(progress.Visible());
 }
 
@@ -157,12 +159,33 @@ TEST(Win32MainWindow, DemoSessionShowsAFailedInstallAborted) {
     MainWindowRig rig;
     SearchAndPickFirstRow(rig);
     rig.machine.SetFailFlash(true);
-    Click(rig.Main(), IDC_1013);
+    ClickButton(rig.Main(), IDC_1013);
     ASSERT_TRUE(rig.RunUntil([&] { return WindowText(rig.Progress()) == L"Aborted"; }))
         << "step: " << ItemText(rig.Progress(), IDC_1018).size();
     EXPECT_EQ(ItemText(rig.Progress(), IDC_1018), L"ERROR: Download failed");
     EXPECT_EQ(rig.window->InstallDialog().StateIcon(), IDI_CHIP_FAILURE);
     EXPECT_TRUE(Enabled(rig.Progress(), IDOK));
+}
+
+// Moved to a screen of twice the scale, the window takes the proposed size and lays its result
+// columns out again; its button icons are loaded afresh at the new size.
+TEST(Win32MainWindow, DpiChangeLaysOutColumnsAndIconsAgain) {
+    if (!SqliteDriverRegistered()) {
+        GTEST_SKIP() << "ODBCSYSINI names no odbcinst.ini with the SQLite driver";
+    }
+    MainWindowRig rig;
+    const HWND button = GetDlgItem(rig.Main(), IDC_1006);
+    const LPARAM iconBefore = SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0);
+    RECT proposed{10, 20, 1010, 820};
+    SendMessageW(rig.Main(), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&proposed));
+    const HWND list = GetDlgItem(rig.Main(), IDC_1001);
+    for (int column = 0; column < static_cast<int>(std::size(kResultColumns)); ++column)
+        EXPECT_EQ(ListView_GetColumnWidth(list, column), ScaledForDpi(kResultColumns[column].width, 192))
+            << column;
+    RECT now{};
+    GetWindowRect(rig.Main(), &now);
+    EXPECT_EQ(now.right - now.left, 1000);
+    EXPECT_NE(SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0), iconBefore);
 }
 
 TEST(Win32CommandLine, ModelCodesAreCheckedAndGivenOnlyWithDemo) {
