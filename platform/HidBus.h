@@ -46,7 +46,8 @@ class HidReadHandle {
 class HidWriteHandle {
   public:
     virtual ~HidWriteHandle() = default;
-    // Writes one 65-byte report and returns once it has left; false when the device refused it.
+    // Writes one 65-byte report and returns once it has left; false when the device refused it
+    // (the Windows adapter also gives up on a report the device does not take within a second).
     virtual bool Write(const HidReportBytes& report) = 0;
 };
 
