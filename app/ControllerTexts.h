@@ -18,6 +18,11 @@ inline constexpr std::u16string_view kDeviceDisconnected = u"Device disconnected
 inline constexpr std::u16string_view kDevicePermissionDenied =
     u"Interface found, but permission denied: install the udev rule 70-telvix-interface.rules and "
     u"attach the interface again";
+// Shown instead of kDeviceDisconnected when the interface asks for another report length than
+// 65 bytes; the length it asks for stands between the two parts.
+inline constexpr std::u16string_view kReportLengthBefore = u"Interface found, but it takes ";
+inline constexpr std::u16string_view kReportLengthAfter =
+    u"-byte reports instead of 65: this interface or its driver is not supported";
 inline constexpr std::u16string_view kReadyForDownload = u"Ready for download";
 inline constexpr std::u16string_view kInitializing = u"Initializing";
 

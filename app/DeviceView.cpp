@@ -10,6 +10,16 @@ constexpr std::size_t kVehicleTextReadBack = 99;
 std::u16string Text(std::u16string_view text) {
     return std::u16string(text);
 }
+
+// Why no interface is connected, as far as the last connect attempt could tell.
+std::u16string NotConnectedText(const UpdaterContext& context) {
+    if (context.refusedReportLength != 0) {
+        return Text(texts::kReportLengthBefore) + FromUtf8(std::to_string(context.refusedReportLength)) +
+               Text(texts::kReportLengthAfter);
+    }
+    return Text(context.deniedInterfacePath.empty() ? texts::kDeviceDisconnected
+                                                    : texts::kDevicePermissionDenied);
+}
 }  // namespace
 
 void MainController::ShowLinkStatus() {
@@ -32,8 +42,7 @@ void MainController::ShowLinkStatus() {
             device.SetStatusIcon(ICON_USB_DISCONNECTED);
             device.SetVehicleText(u"");
             device.SetFeaturesText(u"");
-            device.SetStatusText(Text(context_.deniedInterfacePath.empty() ? texts::kDeviceDisconnected
-                                                                           : texts::kDevicePermissionDenied));
+            device.SetStatusText(NotConnectedText(context_));
             ports_.searchPanel.ClearResults();
             search.EnableVehicleLists(false);
             search.EnableSearch(false);

@@ -91,6 +91,12 @@ void DiagnosticsWatch::ObserveInterface(bool catalogueSettled) {
             text += ", model " + ToUtf8(context_.mfg_id);
         Write("interface", text);
     }
+    if (context_.refusedReportLength != refusedReportLength_) {
+        refusedReportLength_ = context_.refusedReportLength;
+        if (refusedReportLength_ != 0)
+            Write("interface", "refused: the interface takes " + std::to_string(refusedReportLength_) +
+                                   "-byte output reports, the program writes 65");
+    }
     if (catalogueSettled && context_.label_serial != serial_) {
         serial_ = context_.label_serial;
         if (!serial_.empty())

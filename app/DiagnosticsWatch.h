@@ -27,6 +27,7 @@ class DiagnosticsWatch {
     const UpdaterContext& context_;
     DiagnosticsLog* log_;
     std::int32_t mode_ = -1;
+    std::uint16_t refusedReportLength_ = 0;
     std::int32_t state_ = -1;
     std::int32_t replyStatus_ = -1;
     bool transferDone_ = true;

@@ -44,8 +44,8 @@ void MainController::Connect() {
         operations_.FillVehicleLists();
         Next(MS_READ_CONFIG);
     } else {
-        // An interface this user may not open: say so rather than "Device disconnected".
-        if (!context_.deniedInterfacePath.empty())
+        // An interface that cannot be opened: say why rather than "Device disconnected".
+        if (!context_.deniedInterfacePath.empty() || context_.refusedReportLength != 0)
             ShowLinkStatus();
         Next(MS_WAIT_CONNECT);
     }

@@ -38,18 +38,36 @@ DbError ToDbError(const OdbcError& error) {
     return DbError{error.sqlState, error.nativeError, WithoutOdbcTags(error.message)};
 }
 
+std::vector<TimeoutKeyword> TimeoutKeywords(CatalogueDriver driver, int timeoutSeconds) {
+    // The server's own statement limit (set per session) answers a long statement with a clear
+    // error; the socket read and write limits, a little longer, catch a server that stopped
+    // answering altogether.
+    const int socketSeconds = timeoutSeconds + 2;
+    switch (driver) {
+        case CatalogueDriver::MariaDb:
+            return {{"conn_timeout", timeoutSeconds},
+                    {"read_timeout", socketSeconds},
+                    {"write_timeout", socketSeconds}};
+        case CatalogueDriver::MySql51:
+            // The MySQL client tries a read or write three times before it gives up, each attempt
+            // with the whole limit; its connect limit comes from the login time-out attribute.
+            return {{"readtimeout", (socketSeconds + 2) / 3}, {"writetimeout", (socketSeconds + 2) / 3}};
+    }
+    return {};
+}
+
 std::string WithTimeoutOptions(const std::string& connectionString, int timeoutSeconds) {
     if (NamesSqlite(connectionString) || timeoutSeconds <= 0) {
         return connectionString;
     }
     std::string result = connectionString;
     const std::string lower = Lower(connectionString);
-    // The connect limit is the time-out itself. The server's own statement limit (set per
-    // session) answers a long statement with a clear error; the socket read and write limits,
-    // a little longer, catch a server that stopped answering altogether.
-    const std::pair<const char*, int> options[] = {{"conn_timeout", timeoutSeconds},
-                                                   {"read_timeout", timeoutSeconds + 2},
-                                                   {"write_timeout", timeoutSeconds + 2}};
+    // The driver name stands for whichever driver the PC registered under it (MySQL's own on a
+    // dealer's PC, MariaDB's elsewhere); each driver ignores the other's keywords.
+    std::vector<TimeoutKeyword> options = TimeoutKeywords(CatalogueDriver::MariaDb, timeoutSeconds);
+    for (TimeoutKeyword& keyword : TimeoutKeywords(CatalogueDriver::MySql51, timeoutSeconds)) {
+        options.push_back(std::move(keyword));
+    }
     for (const auto& [key, seconds] : options) {
         if (!HasKey(lower, key)) {
             if (!result.empty() && result.back() != ';') {
@@ -132,6 +150,8 @@ std::unique_ptr<OdbcStatement> CatalogueConnection::Run(const SqlStatement& stat
     }
     if (timeoutSeconds_ > 0) {
         stmt->SetQueryTimeout(timeoutSeconds_);
+        // A second after the server's own statement limit, whose error says more.
+        stmt->CancelCallsAfter(std::chrono::seconds(timeoutSeconds_ + 1));
     }
     if (!stmt->BindTexts(statement.values) || !stmt->Execute(statement.text)) {
         error = ToDbError(stmt->Diagnostic());

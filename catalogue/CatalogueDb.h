@@ -85,6 +85,17 @@ class CatalogueDb {
 };
 
 DbError ToDbError(const OdbcError& error);
-// The connection string with the driver-specific time-out options added where the driver needs
-// them (MariaDB/MySQL drivers), unless the string already gives them.
+
+// The drivers the catalogue is reached through and their connection-string keywords (lower case)
+// that bound a connect, a read and a write, with their values in seconds for a time-out.
+enum class CatalogueDriver { MariaDb, MySql51 };
+struct TimeoutKeyword {
+    std::string key;
+    int seconds = 0;
+    bool operator==(const TimeoutKeyword&) const = default;
+};
+std::vector<TimeoutKeyword> TimeoutKeywords(CatalogueDriver driver, int timeoutSeconds);
+
+// The connection string with both drivers' time-out keywords added (not for SQLite), unless the
+// string already gives them.
 std::string WithTimeoutOptions(const std::string& connectionString, int timeoutSeconds);

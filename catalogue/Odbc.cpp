@@ -126,8 +126,34 @@ bool OdbcStatement::BindTexts(const std::vector<std::u16string>& texts) {
     return true;
 }
 
+void OdbcStatement::CancelCallsAfter(std::chrono::milliseconds limit) {
+    SQLHANDLE statement = handle_.get();
+    watchdog_ = std::make_unique<CallWatchdog>(limit, [statement] { SQLCancel(statement); });
+}
+
+namespace {
+// Arms the statement's watchdog, if it has one, for one call.
+class WatchedCall {
+  public:
+    explicit WatchedCall(CallWatchdog* watchdog) : watchdog_(watchdog) {
+        if (watchdog_ != nullptr)
+            watchdog_->Arm();
+    }
+    ~WatchedCall() {
+        if (watchdog_ != nullptr)
+            watchdog_->Disarm();
+    }
+    WatchedCall(const WatchedCall&) = delete;
+    WatchedCall& operator=(const WatchedCall&) = delete;
+
+  private:
+    CallWatchdog* watchdog_;
+};
+}  // namespace
+
 bool OdbcStatement::Execute(const std::u16string& sql) {
     std::u16string text = sql;
+    const WatchedCall watched(watchdog_.get());
     SQLRETURN rc = SQLExecDirectW(handle_.get(), Wide(text), static_cast<SQLINTEGER>(text.size()));
     // An UPDATE that matches no row answers SQL_NO_DATA: that is not a failure (see ChangedRows).
     noData_ = rc == SQL_NO_DATA;
@@ -205,6 +231,7 @@ bool OdbcStatement::Fetch(std::unique_ptr<OdbcRow>& row) {
         failed_ = true;
         return false;
     }
+    const WatchedCall watched(watchdog_.get());
     SQLRETURN rc = SQLFetch(handle_.get());
     if (rc == SQL_NO_DATA) {
         return false;

@@ -4,9 +4,12 @@
 // connection and its statements are used by one thread at a time.
 #include <OdbcApi.h>  // this system's ODBC headers (platform/<system>/include)
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "catalogue/CallWatchdog.h"
 
 // The first diagnostic record of a failed call.
 struct OdbcError {
@@ -54,6 +57,9 @@ class OdbcStatement {
   public:
     explicit OdbcStatement(OdbcHandle handle) : handle_(std::move(handle)) {}
     bool SetQueryTimeout(int seconds);
+    // From now on an Execute or Fetch that takes longer than limit is cancelled (SQLCancel from
+    // another thread) and fails.
+    void CancelCallsAfter(std::chrono::milliseconds limit);
     // Binds the texts as input parameters 1..n; they must outlive Execute.
     bool BindTexts(const std::vector<std::u16string>& texts);
     bool Execute(const std::u16string& sql);
@@ -74,6 +80,7 @@ class OdbcStatement {
     bool described_ = false;
     bool failed_ = false;
     bool noData_ = false;
+    std::unique_ptr<CallWatchdog> watchdog_;  // declared after handle_: it goes first
 };
 
 // An environment and one connection on it.

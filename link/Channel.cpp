@@ -24,7 +24,13 @@ void Channel::Start() {
         readerRunning_.store(false);
     });
     writer_ = std::thread([this] {
-        WriterThread(ctx_.outputReport, events_, [this](const HidReport& r) { return Write(r); });
+        WriterThread(ctx_.outputReport, events_, [this](const HidReport& r) {
+            const bool sent = Write(r);
+            if (!sent) {
+                ctx_.failedWrites.fetch_add(1);
+            }
+            return sent;
+        });
     });
 }
 

@@ -17,6 +17,19 @@ std::u16string FormatRemotePath(std::u16string_view swPath, std::u16string_view 
 
 void CommandSet::MarkRequest() {
     requestSequence_ = ctx_.inputReport.Sequence();
+    failedWritesSeen_ = ctx_.failedWrites.load();
+}
+
+// A command whose report never left gets no reply: it fails as the interface's own error
+// answer would, instead of leaving the controller waiting.
+void CommandSet::FailCommandInFlight() {
+    if (ctx_.readReplyAwaited || ctx_.featureReadRequest || ctx_.statusPollActive) {
+        ctx_.readReplyAwaited = false;
+        ctx_.replyStatus.store(STATUS_READ_ERROR);
+    } else if (ctx_.writeReplyAwaited) {
+        ctx_.writeReplyAwaited = false;
+        ctx_.replyStatus.store(STATUS_WRITE_ERROR);
+    }
 }
 
 void CommandSet::Send(std::uint8_t code, const std::function<void(HidReport&)>& lay) {
@@ -140,6 +153,12 @@ void CommandSet::StartFtp(std::int32_t mode) {
 }
 
 void CommandSet::DecodeReplies() {
+    const std::uint32_t failedWrites = ctx_.failedWrites.load();
+    if (failedWrites != failedWritesSeen_) {
+        failedWritesSeen_ = failedWrites;
+        FailCommandInFlight();
+        return;
+    }
     std::uint64_t sequence = 0;
     const HidReport report = ctx_.inputReport.Load(sequence);
     if (sequence <= requestSequence_) {

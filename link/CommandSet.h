@@ -81,10 +81,12 @@ class CommandSet {
     // wakes the writer.
     void Send(std::uint8_t code, const std::function<void(HidReport&)>& lay = {});
     void MarkRequest();
+    void FailCommandInFlight();
 
     UpdaterContext& ctx_;
     CommandHooks hooks_;
-    std::uint64_t requestSequence_ = 0;  // inputReport sequence when the last command went out
+    std::uint64_t requestSequence_ = 0;   // inputReport sequence when the last command went out
+    std::uint32_t failedWritesSeen_ = 0;  // failedWrites when the last command went out
 };
 
 // remotePath for a software record: "<sw_path>/<sw_filename>", empty when longer than the

@@ -4,6 +4,7 @@
 
 #include "app/UpdaterContext.h"
 #include "link/Channel.h"
+#include "platform/DevicePaths.h"
 #include "platform/Text.h"
 
 namespace {
@@ -15,6 +16,7 @@ constexpr std::size_t kSerialChars = 24;
 constexpr std::size_t kModelCodeChars = 7;
 constexpr std::uint8_t kProbeCommand = 0x01;
 constexpr auto kSettleDelay = std::chrono::milliseconds(2000);
+constexpr std::uint16_t kReportLength = std::tuple_size_v<HidReport>;
 
 std::string Narrowed(const std::u16string& text, std::size_t maxChars) {
     return NarrowLowBytes(std::u16string_view(text).substr(0, maxChars));
@@ -98,6 +100,12 @@ bool DeviceLink::OpenChannel(std::size_t index) {
     if (index >= devicePaths_.size()) {
         return false;
     }
+    const std::uint16_t wanted = bus_.OutputReportLength(devicePaths_[index]);
+    if (wanted != 0 && wanted != kReportLength) {
+        // Every write would be refused: a channel that can send nothing is no channel.
+        ctx_.refusedReportLength = wanted;
+        return false;
+    }
     readHandle_ = bus_.OpenRead(devicePaths_[index]);
     writeHandle_ = bus_.OpenWrite(devicePaths_[index]);
     if (!readHandle_ || !writeHandle_) {
@@ -168,6 +176,7 @@ void DeviceLink::ConnectInterface(LinkWindow& window) {
 
     devicePaths_.clear();
     ctx_.deniedInterfacePath.clear();
+    ctx_.refusedReportLength = 0;
     EnumerateInterfaces();
     for (std::size_t i = 0; i < devicePaths_.size(); ++i) {
         std::string product;
@@ -250,11 +259,11 @@ bool DeviceLink::IsChannelDeviceRemoval(const DeviceChange& change) {
         return false;
     }
     if (!change.path.empty()) {
-        return change.path == channelPath_;
+        return SameDevicePath(change.path, channelPath_);
     }
     // The system did not say which device left: it was the interface if the bus no longer lists it.
     for (const HidCollectionInfo& collection : bus_.ListCollections()) {
-        if (collection.path == channelPath_) {
+        if (SameDevicePath(collection.path, channelPath_)) {
             return false;
         }
     }

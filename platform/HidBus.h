@@ -24,6 +24,7 @@ struct HidCollectionInfo {
     std::uint16_t usage = 0;
     std::u16string product;
     std::u16string serial;
+    std::uint16_t outputReportLength = 0;  // what the device takes per output report; 0 unknown
 };
 
 enum class HidReadResult {
@@ -45,7 +46,8 @@ class HidReadHandle {
 class HidWriteHandle {
   public:
     virtual ~HidWriteHandle() = default;
-    // Writes one 65-byte report and returns once it has left; false when the device refused it.
+    // Writes one 65-byte report and returns once it has left; false when the device refused it
+    // (the Windows adapter also gives up on a report the device does not take within a second).
     virtual bool Write(const HidReportBytes& report) = 0;
 };
 
@@ -60,6 +62,12 @@ class HidBus {
     // Channel handles; nullptr when the path cannot be opened.
     virtual std::unique_ptr<HidReadHandle> OpenRead(const std::string& path) = 0;
     virtual std::unique_ptr<HidWriteHandle> OpenWrite(const std::string& path) = 0;
+    // The output report length the device's capabilities ask for; 0 when the bus cannot tell.
+    // A device that wants another length than 65 refuses every report the link writes.
+    virtual std::uint16_t OutputReportLength(const std::string& path) {
+        (void)path;
+        return 0;
+    }
     // True when the path exists but this user lacks the permission to open it (no udev rule).
     virtual bool OpenDenied(const std::string& path) {
         (void)path;

@@ -25,10 +25,13 @@ std::unique_ptr<SystemPort> MakeSystemPort(std::function<void()> closeMainWindow
 std::string SqliteOdbcDriverHint();
 
 // The console of a command-line program: set up for UTF-8 text both ways, with the program's
-// arguments as UTF-8 and whether its standard input and output are terminals.
+// arguments as UTF-8 and whether its standard input and output are terminals. The console is
+// shared with the shell that started the program: what the set-up changed there is put back
+// when the last copy of the setup goes.
 struct ConsoleSetup {
     std::vector<std::string> arguments;  // without the program name
     bool stdinIsTerminal = false;
     bool stdoutIsTerminal = false;
+    std::shared_ptr<void> restoreOnExit;
 };
 ConsoleSetup SetUpConsole(int argc, char** argv);

@@ -57,7 +57,8 @@ struct DeviceCore {
     LatencyHook latencyHook;
     bool refuseOpen = false;
     bool refuseStrings = false;
-    const Clock* clock = nullptr;  // the device's own clock
+    std::uint16_t outputReportLength = 65;  // a device wanting another length refuses every write
+    const Clock* clock = nullptr;           // the device's own clock
     std::optional<PendingWake> wake;
     int refusedReports = 0;
 

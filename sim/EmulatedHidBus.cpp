@@ -107,8 +107,8 @@ std::vector<HidCollectionInfo> EmulatedHidBus::ListCollections() {
     for (const auto& device : devices_) {
         if (device->PresentsHid()) {
             const DeviceIdentity& identity = device->Identity();
-            list.push_back(
-                {device->Path(), device->UsagePage(), device->Usage(), identity.product, identity.serial});
+            list.push_back({device->Path(), device->UsagePage(), device->Usage(), identity.product,
+                            identity.serial, device->OutputReportLength()});
         }
     }
     return list;
@@ -121,6 +121,12 @@ EmulatedInterface* EmulatedHidBus::FindByPath(const std::string& path) const {
         }
     }
     return nullptr;
+}
+
+std::uint16_t EmulatedHidBus::OutputReportLength(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    EmulatedInterface* device = FindByPath(path);
+    return device == nullptr ? 0 : device->OutputReportLength();
 }
 
 std::optional<std::u16string> EmulatedHidBus::ReadProductString(const std::string& path) {

@@ -73,6 +73,7 @@ class EmulatedHidBus final : private HidBus, private DeviceNotificationPort, pri
     std::optional<std::u16string> ReadSerialString(const std::string& path) override;
     std::unique_ptr<HidReadHandle> OpenRead(const std::string& path) override;
     std::unique_ptr<HidWriteHandle> OpenWrite(const std::string& path) override;
+    std::uint16_t OutputReportLength(const std::string& path) override;
     DeviceSubscription Subscribe(DeviceChangeSink sink) override;
     std::vector<VolumeEntry> ListVolumes() override;
 

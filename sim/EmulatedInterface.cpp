@@ -297,6 +297,16 @@ void EmulatedInterface::SetRefuseStrings(bool refuse) {
     core_->refuseStrings = refuse;
 }
 
+void EmulatedInterface::SetOutputReportLength(std::uint16_t length) {
+    std::lock_guard lock(core_->mutex);
+    core_->outputReportLength = length;
+}
+
+std::uint16_t EmulatedInterface::OutputReportLength() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->outputReportLength;
+}
+
 bool EmulatedInterface::RefusesStrings() const {
     std::lock_guard lock(core_->mutex);
     return core_->refuseStrings;

@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/DeviceNotifications.h"
 #include "platform/Clock.h"
+#include "platform/DeviceNotifications.h"
 #include "platform/HidBus.h"
 #include "sim/Firmware.h"
 
@@ -74,6 +74,10 @@ class EmulatedInterface {
     // Faults of the bus side: opens of the device fail; string reads fail.
     void SetRefuseOpen(bool refuse);
     void SetRefuseStrings(bool refuse);
+    // The output report length the device's capabilities announce; any other than 65 makes every
+    // write fail, as the system's HID driver does with a report of the wrong length.
+    void SetOutputReportLength(std::uint16_t length);
+    std::uint16_t OutputReportLength() const;
 
     // Root directory of the update volume (exists once the device was in update-volume mode).
     std::filesystem::path VolumeRoot() const;

@@ -30,11 +30,13 @@ HidReadResult SimReadHandle::Read(HidReportBytes& report, ManualResetEvent& comp
 
 bool SimWriteHandle::Write(const HidReportBytes& report) {
     std::lock_guard lock(core_->mutex);
-    if (core_->shutdown || core_->generation != generation_ || !core_->PresentsHid()) {
+    if (core_->shutdown || core_->generation != generation_ || !core_->PresentsHid() ||
+        core_->outputReportLength != report.size()) {
         return false;
     }
     core_->received.push_back(report);
-    core_->inbox.push_back(InboxItem{report, generation_, DeviceEvent::Report, std::chrono::steady_clock::now()});
+    core_->inbox.push_back(
+        InboxItem{report, generation_, DeviceEvent::Report, std::chrono::steady_clock::now()});
     core_->changed.notify_all();
     return true;
 }

@@ -50,6 +50,8 @@ CKioDlg::~CKioDlg() {
         SetWindowLongPtrW(window_, DWLP_USER, 0);
         DestroyWindow(window_);
     }
+    ReleaseIcon(icon_);
+    ReleaseIcon(smallIcon_);
 }
 
 INT_PTR CALLBACK CKioDlg::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -95,13 +97,30 @@ void CKioDlg::SetUpChildren() {
     SetStatusIcon(ICON_USB_DISCONNECTED);
     SetStatusText(Utf16FromWide(shared_text::DeviceDisconnected()));
     searchPanel_->SetUpResultList();
+    ShowControlIcons();
+}
+
+void CKioDlg::ShowControlIcons() {
     ShowIconOnButton(instance_, GetDlgItem(window_, IDC_1006), IDI_MAGNIFIER);
     ShowIconOnButton(instance_, GetDlgItem(window_, IDC_1013), IDI_CHIP_INSTALL);
     ShowIconInControl(instance_, GetDlgItem(window_, IDC_1029), IDI_INFORMATION_SIGN);
 }
 
+// Moved to a screen of another scale: the window takes the size the system proposes, and what
+// is drawn at a pixel size is laid out and loaded again at the new one.
+void CKioDlg::OnDpiChanged(UINT dpi, const RECT& suggested) {
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    searchPanel_->LayOutColumns(dpi);
+    ShowControlIcons();
+    SetStatusIcon(static_cast<StatusIcon>(statusIcon_));
+}
+
 INT_PTR CKioDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_DPICHANGED:
+            OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return TRUE;
         case WM_TIMER:
             if (commands_ != nullptr) {
                 commands_->OnTimer(static_cast<int>(wParam));

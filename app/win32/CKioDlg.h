@@ -95,6 +95,8 @@ class CKioDlg final : public DeviceAreaPort, public SearchAreaPort {
     void SetUpTexts();
     void SetUpAboutEntry();
     void SetUpChildren();
+    void ShowControlIcons();
+    void OnDpiChanged(UINT dpi, const RECT& suggested);
     bool OnCommand(int id, int code);
     bool OnNotify(const NMHDR& header);
     bool PaintMinimized();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/UpdateScope.h"
+#include "app/win32/WindowIcons.h"
 #include "platform/win32/WideText.h"
 #include "resources/win32/main_ids.h"
 
@@ -19,10 +20,16 @@ void SearchPanelControls::SetUpResultList() {
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
         column.fmt = LVCFMT_LEFT;
-        column.cx = MulDiv(layout.width, static_cast<int>(dpi == 0 ? 96 : dpi), 96);
+        column.cx = ScaledForDpi(layout.width, dpi);
         column.pszText = title.data();
         ListView_InsertColumn(list, index++, &column);
     }
+}
+
+void SearchPanelControls::LayOutColumns(UINT dpi) {
+    int index = 0;
+    for (const ResultColumnLayout& layout : kResultColumns)
+        ListView_SetColumnWidth(Results(), index++, ScaledForDpi(layout.width, dpi));
 }
 
 HWND SearchPanelControls::List(SearchList list) const {

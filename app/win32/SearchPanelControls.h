@@ -12,6 +12,8 @@ class SearchPanelControls final : public SearchPanel {
 
     // Sets the result list's columns (widths scaled to the window's DPI) and styles.
     void SetUpResultList();
+    // The result columns at their widths for dpi (after the window moved to another screen).
+    void LayOutColumns(UINT dpi);
     // True while the panel itself changes the result list (no user action).
     bool Updating() const { return updating_ > 0; }
 

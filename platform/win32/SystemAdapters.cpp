@@ -71,9 +71,17 @@ std::string OdbcDriverFilePath(const std::filesystem::path& file) {
 }
 
 ConsoleSetup SetUpConsole(int, char**) {
+    ConsoleSetup setup;
+    const UINT outputCodePage = GetConsoleOutputCP();  // 0 without a console
+    const UINT inputCodePage = GetConsoleCP();
     SetConsoleOutputCP(CP_UTF8);
     SetConsoleCP(CP_UTF8);
-    ConsoleSetup setup;
+    setup.restoreOnExit = std::shared_ptr<void>(nullptr, [outputCodePage, inputCodePage](void*) {
+        if (outputCodePage != 0)
+            SetConsoleOutputCP(outputCodePage);
+        if (inputCodePage != 0)
+            SetConsoleCP(inputCodePage);
+    });
     int count = 0;
     if (wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count)) {
         for (int i = 1; i < count; ++i)

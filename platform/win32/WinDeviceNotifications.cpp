@@ -5,9 +5,19 @@
 
 #include <dbt.h>
 
+#include <cstddef>
+#include <cwchar>
+
 extern "C" {
 #include <hidsdi.h>
 }
+
+#include "platform/DeviceBroadcast.h"
+#include "platform/win32/WideText.h"
+
+static_assert(device_broadcast::kTypeVolume == DBT_DEVTYP_VOLUME &&
+              device_broadcast::kTypeDeviceInterface == DBT_DEVTYP_DEVICEINTERFACE);
+static_assert(device_broadcast::kVolumeMedia == DBTF_MEDIA && device_broadcast::kVolumeNet == DBTF_NET);
 
 namespace {
 
@@ -38,11 +48,17 @@ void UnregisterHidNotifications(void* registration) {
         UnregisterDeviceNotification(static_cast<HDEVNOTIFY>(registration));
 }
 
-bool IsLinkDeviceChange(std::uintptr_t eventCode, std::uint32_t deviceType) {
-    if (eventCode != DBT_DEVICEARRIVAL && eventCode != DBT_DEVICEREMOVECOMPLETE)
-        return false;
-    return deviceType == DBT_DEVTYP_DEVICEINTERFACE || deviceType == DBT_DEVTYP_VOLUME;
+namespace {
+// The interface path a device interface broadcast carries in dbcc_name, read no further than the
+// broadcast's own size says.
+std::string InterfacePathOf(const DEV_BROADCAST_DEVICEINTERFACE_W& broadcast) {
+    const std::size_t nameOffset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
+    if (broadcast.dbcc_size <= nameOffset)
+        return {};
+    const std::size_t room = (broadcast.dbcc_size - nameOffset) / sizeof(wchar_t);
+    return Utf8FromWide(std::wstring(broadcast.dbcc_name, wcsnlen(broadcast.dbcc_name, room)));
 }
+}  // namespace
 
 WinDeviceNotifications::~WinDeviceNotifications() {
     HWND window = nullptr;
@@ -81,22 +97,19 @@ void WinDeviceNotifications::OnDeviceChange(std::uintptr_t eventCode, const void
     if (broadcast == nullptr)
         return;
     const auto* header = static_cast<const DEV_BROADCAST_HDR*>(broadcast);
-    if (!IsLinkDeviceChange(eventCode, header->dbch_devicetype))
+    const bool volume = header->dbch_devicetype == DBT_DEVTYP_VOLUME;
+    const auto* volumeBroadcast = reinterpret_cast<const DEV_BROADCAST_VOLUME*>(header);
+    if (!IsLinkDeviceChange(eventCode, header->dbch_devicetype, volume ? volumeBroadcast->dbcv_flags : 0))
         return;
     DeviceChange change;
     change.eventCode = static_cast<std::uint32_t>(eventCode);
-    if (header->dbch_devicetype == DBT_DEVTYP_VOLUME) {
+    if (volume) {
         change.kind = DeviceKind::Volume;
-        // The lowest drive of the unit mask, as the volume scan names its root.
-        const DWORD units = reinterpret_cast<const DEV_BROADCAST_VOLUME*>(header)->dbcv_unitmask;
-        for (int drive = 0; drive < 26; ++drive) {
-            if ((units & (1u << drive)) != 0) {
-                change.path = std::string(1, static_cast<char>('A' + drive)) + ":\\";
-                break;
-            }
-        }
+        change.path = VolumeRootOfUnits(volumeBroadcast->dbcv_unitmask);
     } else {
-        change.kind = DeviceKind::HidInterface;  // which one the system does not say in a form we use
+        change.kind = DeviceKind::HidInterface;
+        // Named, so that another device's removal is not taken for the interface's.
+        change.path = InterfacePathOf(*reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(header));
     }
     sinks_.Deliver(change);
 }
@@ -109,8 +122,14 @@ void WinDeviceNotifications::Run(std::promise<void>& ready) {
     windowClass.hInstance = instance;
     windowClass.lpszClassName = kWindowClass;
     RegisterClassExW(&windowClass);  // fails harmlessly when an earlier instance registered it
-    HWND window =
-        CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    // A hidden top-level window, not a message-only one: volume arrivals come only as broadcasts,
+    // and the system sends broadcasts to top-level windows alone. Where no top-level window can
+    // be made (a session without a desktop), a message-only one still hears the HID interfaces.
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                  instance, nullptr);
+    if (window == nullptr)
+        window =
+            CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
     HDEVNOTIFY registration = nullptr;
     if (window != nullptr) {
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

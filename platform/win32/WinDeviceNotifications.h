@@ -1,5 +1,5 @@
 #pragma once
-// Device notifications on Windows: a message-only window on its own thread, registered with
+// Device notifications on Windows: a hidden top-level window on its own thread, registered with
 // RegisterDeviceNotificationW for the HID interface class. WM_DEVICECHANGE arrivals and removals of
 // HID interfaces, and volume arrivals and removals (the update volume comes as a drive), reach the
 // sinks as DBT_DEVICEARRIVAL / DBT_DEVICEREMOVECOMPLETE on that thread.
@@ -50,7 +50,3 @@ class WinDeviceNotifications final : public DeviceNotificationPort {
 // the registration with UnregisterHidNotifications. Null when the system refused.
 void* RegisterHidNotifications(void* window);
 void UnregisterHidNotifications(void* registration);
-
-// Whether a WM_DEVICECHANGE is one the link acts on: a device interface or a volume coming or
-// going. Pure, for tests.
-bool IsLinkDeviceChange(std::uintptr_t eventCode, std::uint32_t deviceType);

@@ -11,12 +11,19 @@ extern "C" {
 
 #include <vector>
 
+#include "platform/HidOpenModes.h"
 #include "platform/win32/WideText.h"
+
+static_assert(hid_open::kGenericRead == GENERIC_READ && hid_open::kGenericWrite == GENERIC_WRITE);
+static_assert(hid_open::kShareRead == FILE_SHARE_READ && hid_open::kShareWrite == FILE_SHARE_WRITE);
 
 namespace {
 
 // How long one wait on a pending read lasts before the stop event is looked at again.
 constexpr DWORD kReadSliceMs = 20;
+// How long one output report may take to leave. An interface that stops taking reports must not
+// hold the writer (and whoever joins it) for ever; the command then fails like any refused write.
+constexpr DWORD kWriteTimeoutMs = 1000;
 constexpr std::size_t kStringBytes = 256;  // room for 127 UTF-16 characters and the terminator
 
 struct HandleCloser {
@@ -27,18 +34,27 @@ struct HandleCloser {
 };
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
-UniqueHandle OpenPath(const std::string& path, DWORD access, DWORD share, DWORD flags) {
-    HANDLE handle =
-        CreateFileW(WideFromUtf8(path).c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr);
+UniqueHandle OpenPath(const std::string& path, HidOpenMode mode, DWORD flags) {
+    HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), mode.access, mode.share, nullptr, OPEN_EXISTING,
+                                flags, nullptr);
     return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
-// A short-lived handle for the device's strings and capabilities.
+// A short-lived handle for the device's strings and capabilities, without data access: it
+// opens beside the channel's own handles and beside other programs' handles of any mode.
 UniqueHandle OpenProbe(const std::string& path) {
-    return OpenPath(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0);
+    return OpenPath(path, hid_open::kProbe, 0);
 }
 
-std::optional<std::pair<USHORT, USHORT>> UsageOf(HANDLE device) {
+// Finishes an overlapped transfer that is still pending: the system owns the OVERLAPPED and the
+// buffer until it has let go of them.
+void CancelAndSettle(HANDLE device, OVERLAPPED& overlapped) {
+    DWORD count = 0;
+    CancelIoEx(device, &overlapped);
+    GetOverlappedResult(device, &overlapped, &count, TRUE);
+}
+
+std::optional<HIDP_CAPS> CapsOf(HANDLE device) {
     PHIDP_PREPARSED_DATA preparsed = nullptr;
     if (!HidD_GetPreparsedData(device, &preparsed))
         return std::nullopt;
@@ -47,7 +63,7 @@ std::optional<std::pair<USHORT, USHORT>> UsageOf(HANDLE device) {
     HidD_FreePreparsedData(preparsed);
     if (status != HIDP_STATUS_SUCCESS)
         return std::nullopt;
-    return std::make_pair(caps.UsagePage, caps.Usage);
+    return caps;
 }
 
 template <typename Getter>
@@ -86,15 +102,16 @@ class WinReadHandle final : public HidReadHandle {
                 return HidReadResult::Failed;  // the device left
             for (;;) {
                 if (stop.IsSet()) {
-                    CancelIo(device_.get());
-                    GetOverlappedResult(device_.get(), &overlapped, &count, TRUE);
+                    CancelAndSettle(device_.get(), overlapped);
                     return HidReadResult::Stopped;
                 }
                 const DWORD waited = WaitForSingleObject(readEvent_.get(), kReadSliceMs);
                 if (waited == WAIT_OBJECT_0)
                     break;
-                if (waited != WAIT_TIMEOUT)
+                if (waited != WAIT_TIMEOUT) {
+                    CancelAndSettle(device_.get(), overlapped);
                     return HidReadResult::Failed;
+                }
             }
             if (!GetOverlappedResult(device_.get(), &overlapped, &count, FALSE))
                 return HidReadResult::Failed;
@@ -113,16 +130,33 @@ class WinReadHandle final : public HidReadHandle {
 
 class WinWriteHandle final : public HidWriteHandle {
   public:
-    explicit WinWriteHandle(UniqueHandle device) : device_(std::move(device)) {}
+    explicit WinWriteHandle(UniqueHandle device)
+        : device_(std::move(device)), writeEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
     bool Write(const HidReportBytes& report) override {
+        if (!writeEvent_)
+            return false;
+        OVERLAPPED overlapped{};
+        overlapped.hEvent = writeEvent_.get();
+        ResetEvent(writeEvent_.get());
         DWORD written = 0;
-        return WriteFile(device_.get(), report.data(), static_cast<DWORD>(report.size()), &written,
-                         nullptr) &&
-               written == report.size();
+        if (!WriteFile(device_.get(), report.data(), static_cast<DWORD>(report.size()), &written,
+                       &overlapped)) {
+            if (GetLastError() != ERROR_IO_PENDING)
+                return false;  // refused (a report length the device does not take) or gone
+            if (WaitForSingleObject(writeEvent_.get(), kWriteTimeoutMs) != WAIT_OBJECT_0) {
+                CancelAndSettle(device_.get(), overlapped);
+                return false;
+            }
+            if (!GetOverlappedResult(device_.get(), &overlapped, &written, FALSE))
+                return false;
+        }
+        return written == report.size();
     }
 
   private:
     UniqueHandle device_;
+    UniqueHandle writeEvent_;
 };
 
 }  // namespace
@@ -150,13 +184,14 @@ std::vector<HidCollectionInfo> WinHidBus::ListCollections() {
         UniqueHandle device = OpenProbe(path);
         if (!device)
             continue;
-        const auto usage = UsageOf(device.get());
-        if (!usage)
+        const auto caps = CapsOf(device.get());
+        if (!caps)
             continue;
         HidCollectionInfo info;
         info.path = path;
-        info.usagePage = usage->first;
-        info.usage = usage->second;
+        info.usagePage = caps->UsagePage;
+        info.usage = caps->Usage;
+        info.outputReportLength = caps->OutputReportByteLength;
         info.product = ReadString(device.get(), HidD_GetProductString).value_or(u"");
         info.serial = ReadString(device.get(), HidD_GetSerialNumberString).value_or(u"");
         list.push_back(std::move(info));
@@ -174,20 +209,30 @@ std::optional<std::u16string> WinHidBus::ReadSerialString(const std::string& pat
 }
 
 std::unique_ptr<HidReadHandle> WinHidBus::OpenRead(const std::string& path) {
-    UniqueHandle device = OpenPath(path, GENERIC_READ, FILE_SHARE_WRITE, FILE_FLAG_OVERLAPPED);
+    UniqueHandle device = OpenPath(path, hid_open::kReader, FILE_FLAG_OVERLAPPED);
     if (!device)
         return nullptr;
     return std::make_unique<WinReadHandle>(std::move(device));
 }
 
 std::unique_ptr<HidWriteHandle> WinHidBus::OpenWrite(const std::string& path) {
-    UniqueHandle device = OpenPath(path, GENERIC_WRITE, FILE_SHARE_READ, 0);
+    UniqueHandle device = OpenPath(path, hid_open::kWriter, FILE_FLAG_OVERLAPPED);
     if (!device)
         return nullptr;
     return std::make_unique<WinWriteHandle>(std::move(device));
 }
 
-bool WinHidBus::OpenDenied(const std::string& path) {
+std::uint16_t WinHidBus::OutputReportLength(const std::string& path) {
     UniqueHandle device = OpenProbe(path);
+    if (!device)
+        return 0;
+    const auto caps = CapsOf(device.get());
+    return caps ? caps->OutputReportByteLength : 0;
+}
+
+bool WinHidBus::OpenDenied(const std::string& path) {
+    // Data access, as the channel asks for; a probe without it would always succeed.
+    UniqueHandle device =
+        OpenPath(path, {hid_open::kGenericRead | hid_open::kGenericWrite, hid_open::kShareAll}, 0);
     return !device && GetLastError() == ERROR_ACCESS_DENIED;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The HID bus through SetupAPI and the HID library. Paths are the device interfaces' paths as
-// UTF-8. A read handle is opened for overlapped reads, a write handle for synchronous writes.
+// UTF-8. Both channel handles are overlapped: a read waits in slices so a stop
+// event can end it, a write waits a bounded time and is cancelled after it.
 #include "platform/HidBus.h"
 
 class WinHidBus final : public HidBus {
@@ -10,5 +11,6 @@ class WinHidBus final : public HidBus {
     std::optional<std::u16string> ReadSerialString(const std::string& path) override;
     std::unique_ptr<HidReadHandle> OpenRead(const std::string& path) override;
     std::unique_ptr<HidWriteHandle> OpenWrite(const std::string& path) override;
+    std::uint16_t OutputReportLength(const std::string& path) override;
     bool OpenDenied(const std::string& path) override;
 };

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <filesystem>
@@ -17,6 +18,9 @@
 namespace {
 
 constexpr std::size_t kPieceBytes = 64 * 1024;
+// Read when data has arrived but the system did not say how much (wine answers a synchronous
+// query that had to wait with ERROR_IO_PENDING): small enough to fill quickly on a slow link.
+constexpr DWORD kUnsizedPieceBytes = 4096;
 
 HINTERNET Internet(void* handle) {
     return static_cast<HINTERNET>(handle);
@@ -111,13 +115,18 @@ class SilenceWatch {
   public:
     SilenceWatch(HINTERNET session, std::chrono::milliseconds limit)
         : session_(session), limit_(limit), thread_([this] { Run(); }) {}
-    ~SilenceWatch() {
+    ~SilenceWatch() { Finish(); }
+    // Ends the watch; once this returns it can close nothing any more. True when it had closed the
+    // session: every handle below the root is gone then and must not be closed again.
+    bool Finish() {
         {
             std::lock_guard lock(mutex_);
             done_ = true;
         }
         changed_.notify_all();
-        thread_.join();
+        if (thread_.joinable())
+            thread_.join();
+        return Expired();
     }
     // The server has just been heard from: the limit starts again.
     void Heard() {
@@ -224,13 +233,16 @@ bool WinInetSession::Connect() {
         return false;
     // WinINet logs in to an FTP server here, on the control connection; data connections are
     // passive.
+    // No account is NULL, not "": WinINet then logs in anonymously as FTP clients do.
+    const std::wstring user = WideFromUtf8(endpoint_.user);
+    const std::wstring password = WideFromUtf8(endpoint_.password);
     SilenceWatch watch(Internet(internet_), timeouts_.connect);
     connection_ =
         InternetConnectW(Internet(internet_), WideFromUtf8(endpoint_.host).c_str(),
                          static_cast<INTERNET_PORT>(endpoint_.port == 0 ? 21 : endpoint_.port),
-                         WideFromUtf8(endpoint_.user).c_str(), WideFromUtf8(endpoint_.password).c_str(),
+                         user.empty() ? nullptr : user.c_str(), password.empty() ? nullptr : password.c_str(),
                          INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0);
-    if (watch.Expired())
+    if (watch.Finish())
         Abandon();
     return connection_ != nullptr;
 }
@@ -252,7 +264,7 @@ TransferOutcome WinInetSession::Probe(const std::string& url, std::int64_t* size
         find = FtpFindFirstFileW(Internet(connection_), WideFromUtf8(*path).c_str(), &found,
                                  INTERNET_FLAG_RELOAD, 0);
         error = GetLastError();  // before the watch's end touches it
-        if (watch.Expired()) {
+        if (watch.Finish()) {
             Abandon();
             return TransferOutcome::NoConnection;
         }
@@ -283,11 +295,11 @@ TransferOutcome WinInetSession::Receive(const std::string& url, const ByteReceiv
     HINTERNET file = FtpOpenFileW(Internet(connection_), WideFromUtf8(*path).c_str(), GENERIC_READ,
                                   FTP_TRANSFER_TYPE_BINARY | INTERNET_FLAG_RELOAD, 0);
     const DWORD openError = GetLastError();
-    if (watch.Expired()) {
-        Abandon();
-        return TransferOutcome::NoConnection;
-    }
     if (file == nullptr) {
+        if (watch.Finish()) {
+            Abandon();
+            return TransferOutcome::NoConnection;
+        }
         if (ServerSaidNo(openError))
             return TransferOutcome::NotFound;
         Close();
@@ -296,9 +308,26 @@ TransferOutcome WinInetSession::Receive(const std::string& url, const ByteReceiv
     std::array<std::uint8_t, kPieceBytes> piece;
     TransferOutcome outcome = TransferOutcome::Ok;
     for (;;) {
+        // A read waits until its whole buffer is filled: asking only for what has arrived lets
+        // the watch see a slow link's progress instead of taking it for a silent server.
+        DWORD available = 0;
+        if (!InternetQueryDataAvailable(file, &available, 0, 0)) {
+            if (GetLastError() != ERROR_IO_PENDING) {
+                outcome = TransferOutcome::Broken;
+                break;
+            }
+            available = kUnsizedPieceBytes;
+        }
+        if (watch.Expired()) {
+            outcome = TransferOutcome::Broken;
+            break;
+        }
+        watch.Heard();
+        if (available == 0)
+            break;  // the end of the file
         DWORD count = 0;
-        if (!InternetReadFile(file, piece.data(), static_cast<DWORD>(piece.size()), &count) ||
-            watch.Expired()) {
+        const DWORD wanted = std::min<DWORD>(available, static_cast<DWORD>(piece.size()));
+        if (!InternetReadFile(file, piece.data(), wanted, &count) || watch.Expired()) {
             outcome = TransferOutcome::Broken;
             break;
         }
@@ -310,7 +339,7 @@ TransferOutcome WinInetSession::Receive(const std::string& url, const ByteReceiv
             break;
         }
     }
-    if (watch.Expired()) {
+    if (watch.Finish()) {
         Abandon();
         return outcome;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The system port on Windows: the current directory, WinINet's view of the Internet connection,
-// and the ODBC connector installer run through msiexec. Diagnostics go to OutputDebugStringW.
+// and the ODBC connector installer run through the system's msiexec; its "restart needed" exit
+// codes count as success (0). Diagnostics go to OutputDebugStringW.
 #include <functional>
 #include <string>
 
@@ -10,8 +11,10 @@
 // then not started): ERROR_FILE_NOT_FOUND, as msiexec itself would fail.
 inline constexpr int kInstallerMissingExit = 2;
 
-// The msiexec command line for an installer: msiexec /i "PATH", with '/' turned into '\'.
-std::wstring InstallerCommandLine(const std::u16string& installerPath);
+// The installer package's path with '/' turned into '\'.
+std::wstring InstallerPackagePath(const std::u16string& installerPath);
+// The command line that runs msiexec (a full path) on a package: "MSIEXEC" /i "PACKAGE".
+std::wstring InstallerCommandLine(const std::wstring& msiexec, const std::wstring& package);
 
 class WindowsSystem final : public SystemPort {
   public:

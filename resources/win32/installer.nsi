@@ -23,6 +23,8 @@ SetCompressor /SOLID lzma
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallDir"
 !include MultiUser.nsh
 !include MUI2.nsh
+!include FileFunc.nsh
+!include LogicLib.nsh
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -40,13 +42,68 @@ UninstallIcon "${ICONS_DIR}\application.ico"
 !insertmacro MUI_LANGUAGE "English"
 
 Var ChosenDir
+Var OlderDir
 
-; The install mode sets its own default folder; a folder named with /D= keeps precedence.
+; A program file that is running cannot be opened for writing: asks the user to close the
+; programs until none is running, or ends the setup.
+!macro WaitForProgramsClosed UN
+Function ${UN}WaitForProgramsClosed
+  ${ForEach} $1 0 1 + 1
+    ${If} $1 == 0
+      StrCpy $2 "$INSTDIR\telvix-updater.exe"
+    ${Else}
+      StrCpy $2 "$INSTDIR\telvix-cli.exe"
+    ${EndIf}
+    ${DoWhile} ${FileExists} $2
+      ClearErrors
+      FileOpen $0 $2 a
+      ${IfNot} ${Errors}
+        FileClose $0
+        ${Break}
+      ${EndIf}
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+        "${PRODUCT} is running. Close it (and any telvix-cli window), then press Retry." /SD IDCANCEL IDRETRY retry
+      Abort
+      retry:
+    ${Loop}
+  ${Next}
+FunctionEnd
+!macroend
+!insertmacro WaitForProgramsClosed ""
+!insertmacro WaitForProgramsClosed "un."
+
+; An older install that the 32-bit registry view records (an earlier 32-bit setup, possibly in
+; another folder) is upgraded where it is, and its registry entries go with it.
+Function FindOlderInstall
+  StrCpy $OlderDir ""
+!if ${NSIS_PTR_SIZE} > 4
+  SetRegView 32
+  ReadRegStr $OlderDir HKLM "Software\${PRODUCT_KEY}" "InstallDir"
+  SetRegView 64
+!endif
+FunctionEnd
+
+Function ForgetOlderInstall
+  ${If} $OlderDir != ""
+    SetRegView 32
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    DeleteRegKey HKLM "Software\${PRODUCT_KEY}"
+    SetRegView 64
+  ${EndIf}
+FunctionEnd
+
+; The install mode sets its own default folder; a folder named with /D= keeps precedence, then
+; an older install's folder.
 Function .onInit
   StrCpy $ChosenDir $INSTDIR
   !insertmacro MULTIUSER_INIT
-  StrCmp $ChosenDir "" +2
-  StrCpy $INSTDIR $ChosenDir
+  Call FindOlderInstall
+  ${If} $ChosenDir != ""
+    StrCpy $INSTDIR $ChosenDir
+  ${ElseIf} $OlderDir != ""
+  ${AndIf} $MultiUser.InstallMode == "AllUsers"
+    StrCpy $INSTDIR $OlderDir
+  ${EndIf}
 FunctionEnd
 
 Function un.onInit
@@ -55,6 +112,7 @@ FunctionEnd
 
 Section "Telvix Updater" SecProgram
   SectionIn RO
+  Call WaitForProgramsClosed
   SetOutPath "$INSTDIR"
 !ifdef UPDATER_EXE
   File "/oname=telvix-updater.exe" "${UPDATER_EXE}"
@@ -76,7 +134,15 @@ Section "Telvix Updater" SecProgram
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode /S'
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\icons\application.ico"
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  IntFmt $0 "0x%08X" $0
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" "$0"
+  Call ForgetOlderInstall
 
+  ; A shortcut starts in the output folder current when it is made: the programs look for odbc\
+  ; below their working folder, so that is the install folder.
+  SetOutPath "$INSTDIR"
   CreateDirectory "$SMPROGRAMS\${PRODUCT}"
 !ifdef UPDATER_EXE
   CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\telvix-updater.exe"
@@ -88,6 +154,7 @@ SectionEnd
 ; Removes exactly what the setup put there; the user's settings and install journal in the
 ; application data folder stay, as they hold records the catalogue may not have taken yet.
 Section "Uninstall"
+  Call un.WaitForProgramsClosed
   Delete "$INSTDIR\telvix-updater.exe"
   Delete "$INSTDIR\telvix-cli.exe"
   Delete "$INSTDIR\icons\*.ico"

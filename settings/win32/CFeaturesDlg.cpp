@@ -11,12 +11,10 @@ namespace {
 constexpr int kIconSize = 32;
 constexpr UINT kMarqueePeriodMs = 25;
 
+// At its own size, not shared: a shared icon keeps the size of whichever load came first.
 HICON LoadStateIcon(HINSTANCE instance, int icon) {
-    if (auto* own = static_cast<HICON>(
-            LoadImageW(instance, MAKEINTRESOURCEW(icon), IMAGE_ICON, kIconSize, kIconSize, LR_SHARED))) {
-        return own;
-    }
-    return LoadIconW(nullptr, icon == ICON_ERROR ? IDI_ERROR : IDI_INFORMATION);
+    return static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(icon), IMAGE_ICON, kIconSize, kIconSize, 0));
 }
 }  // namespace
 
@@ -24,6 +22,11 @@ CFeaturesDlg::CFeaturesDlg(const SettingsServices& services, HINSTANCE instance,
     : services_(services), instance_(instance) {
     Create(instance, IDD_FEATURES, owner);
     ShowIcon(ICON_READY);
+}
+
+CFeaturesDlg::~CFeaturesDlg() {
+    if (ownIcon_ != nullptr)
+        DestroyIcon(ownIcon_);
 }
 
 void CFeaturesDlg::OnShowing() {
@@ -85,8 +88,12 @@ void CFeaturesDlg::ShowIcon(int icon) {
     if (icon == shownIcon_) {
         return;
     }
-    SendMessageW(Control(FeatureDialogIds::ICON), STM_SETICON,
-                 reinterpret_cast<WPARAM>(LoadStateIcon(instance_, icon)), 0);
+    HICON own = LoadStateIcon(instance_, icon);
+    HICON shown = own != nullptr ? own : LoadIconW(nullptr, icon == ICON_ERROR ? IDI_ERROR : IDI_INFORMATION);
+    SendMessageW(Control(FeatureDialogIds::ICON), STM_SETICON, reinterpret_cast<WPARAM>(shown), 0);
+    if (ownIcon_ != nullptr)
+        DestroyIcon(ownIcon_);
+    ownIcon_ = own;
     shownIcon_ = icon;
 }
 

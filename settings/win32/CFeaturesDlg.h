@@ -15,6 +15,7 @@
 class CFeaturesDlg : public DialogWindow, public FeatureResultPort {
   public:
     CFeaturesDlg(const SettingsServices& services, HINSTANCE instance, HWND owner);
+    ~CFeaturesDlg() override;
 
     // FeatureResultPort.
     void ShowFeatureReadResult(const std::u16string& text, bool failed) override;
@@ -39,4 +40,5 @@ class CFeaturesDlg : public DialogWindow, public FeatureResultPort {
     FeatureLabelTable labels_;
     FeatureView view_;
     int shownIcon_ = 0;
+    HICON ownIcon_ = nullptr;  // the icon shown, when it is not the system's fallback
 };

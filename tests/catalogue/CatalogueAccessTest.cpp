@@ -202,6 +202,27 @@ TEST(CatalogueFailures, LongStatementIsCutByTheStatementTimeout) {
     EXPECT_NE(ToUtf8(error.message).find("max_statement_time"), std::string::npos) << ToUtf8(error.message);
 }
 
+// A server without a statement limit (MySQL has none) through a driver that bounds no read
+// (MySQL's 5.1 driver knows none of MariaDB's keywords): the server falls silent in the middle of
+// the result, and the statement is cancelled soon after the time-out instead of waiting it out.
+TEST(CatalogueFailures, ServerSilentMidResultIsCancelledAfterTheTimeout) {
+    const std::string connection = MariaDbConnectionFromEnvironment();
+    if (connection.empty()) {
+        GTEST_SKIP() << "the test MariaDB server is not running";
+    }
+    DbError error;
+    auto open =
+        CatalogueDb(connection + ";READ_TIMEOUT=60;WRITE_TIMEOUT=60", 1).Open(OpenMode::ReadOnly, error);
+    ASSERT_TRUE(open) << ToUtf8(error.message);
+    ASSERT_TRUE(open->Change({u"SET SESSION max_statement_time=0", {}}, error)) << ToUtf8(error.message);
+    const auto started = std::chrono::steady_clock::now();
+    std::int32_t rows = 0;
+    open->Query(
+        {u"SELECT 1 AS n UNION ALL SELECT SLEEP(30) UNION ALL SELECT 3", {}}, [](const OdbcRow&) {}, rows,
+        error);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
 TEST(CatalogueFailures, ServerThatRefusesTheReadOnlySettingIsStillReadAndLoggedOnce) {
     const std::string connection = MariaDbConnectionFromEnvironment();
     if (connection.empty()) {

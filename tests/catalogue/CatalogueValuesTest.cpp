@@ -44,11 +44,19 @@ TEST(DriverMissing, BothDriverManagerMessagesMeanMissing) {
     EXPECT_FALSE(MeansDriverMissing(u"Access denied for user 'a'@'127.0.0.1' (using password: YES)"));
 }
 
-TEST(TimeoutOptions, AddedForMariaDbOnlyAndNeverTwice) {
+TEST(TimeoutOptions, EachDriverGetsItsOwnKeywordsNeverTwiceNotForSqlite) {
+    // MySQL's driver knows none of MariaDB's keywords and tries each read three times.
+    EXPECT_EQ(
+        TimeoutKeywords(CatalogueDriver::MariaDb, 15),
+        (std::vector<TimeoutKeyword>{{"conn_timeout", 15}, {"read_timeout", 17}, {"write_timeout", 17}}));
+    EXPECT_EQ(TimeoutKeywords(CatalogueDriver::MySql51, 15),
+              (std::vector<TimeoutKeyword>{{"readtimeout", 6}, {"writetimeout", 6}}));
+    const std::string mysql = ";READTIMEOUT=6;WRITETIMEOUT=6";
     const std::string maria = "Driver={MySQL ODBC 5.1 Driver};Server=h;Database=d;User=u;Password=p";
-    EXPECT_EQ(WithTimeoutOptions(maria, 15), maria + ";CONN_TIMEOUT=15;READ_TIMEOUT=17;WRITE_TIMEOUT=17");
+    EXPECT_EQ(WithTimeoutOptions(maria, 15),
+              maria + ";CONN_TIMEOUT=15;READ_TIMEOUT=17;WRITE_TIMEOUT=17" + mysql);
     const std::string given = maria + ";conn_timeout=3";
-    EXPECT_EQ(WithTimeoutOptions(given, 15), given + ";READ_TIMEOUT=17;WRITE_TIMEOUT=17");
+    EXPECT_EQ(WithTimeoutOptions(given, 15), given + ";READ_TIMEOUT=17;WRITE_TIMEOUT=17" + mysql);
     const std::string sqlite = "Driver={SQLite3 ODBC Driver};Database=/tmp/c.sqlite;NoCreat=1";
     EXPECT_EQ(WithTimeoutOptions(sqlite, 15), sqlite);
 }

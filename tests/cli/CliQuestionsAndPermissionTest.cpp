@@ -93,7 +93,7 @@ TEST(CliPermission, TheDeviceAreaSaysSoInsteadOfDisconnected) {
     EXPECT_TRUE(session.RunUntil([&] { return session.deviceArea.status == texts::kDevicePermissionDenied; },
                                  std::chrono::seconds(10)));
     EXPECT_EQ(session.deviceArea.icon, ICON_USB_DISCONNECTED);
-    EXPECT_TRUE(PermissionHint(session.Context()).has_value());
+    EXPECT_TRUE(OpenFailureHint(session.Context()).has_value());
 }
 
 TEST(CliPermission, NoInterfaceAtAllIsDeviceNotFoundWithoutTheHint) {

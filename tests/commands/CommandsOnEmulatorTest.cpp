@@ -75,6 +75,22 @@ TEST(CommandsOnEmulator, StatusErrorsReachTheCaller) {
     EXPECT_EQ(rig.telvix.application->StoredOverlay(), before);
 }
 
+// The system's HID driver refuses reports of another length than the device's capabilities ask
+// for: the command whose report did not leave fails instead of waiting for a reply for ever.
+TEST(CommandsOnEmulator, RefusedReportFailsTheCommandInFlight) {
+    LinkRig rig(Application());
+    ASSERT_TRUE(rig.Connect());
+    rig.box.SetOutputReportLength(64);
+    ASSERT_TRUE(rig.IssueAndDecode(CMD_TYPE_CONFIG, CMD_DIR_REQUEST, [&] { return ReplyTaken(rig); }));
+    EXPECT_EQ(rig.ctx.replyStatus.load(), STATUS_READ_ERROR);
+    EXPECT_FALSE(rig.ctx.readReplyAwaited);
+
+    rig.ctx.replyStatus.store(REPLY_PENDING);
+    ASSERT_TRUE(
+        rig.IssueAndDecode(CMD_TYPE_OVERLAY, CMD_DIR_WRITE, [&] { return !rig.ctx.writeReplyAwaited; }));
+    EXPECT_EQ(rig.ctx.replyStatus.load(), STATUS_WRITE_ERROR);
+}
+
 TEST(CommandsOnEmulator, OverlayRoundTrip) {
     LinkRig rig(Application());
     ASSERT_TRUE(rig.Connect());

@@ -115,6 +115,21 @@ TEST(Discovery, DevicesFailingStringsOrOpenAreSkipped) {
     EXPECT_EQ(good.ReceivedCount(), 1u);
 }
 
+TEST(Discovery, AnInterfaceAskingForAnotherReportLengthIsNamedNotOpened) {
+    LinkBed bed;
+    EmulatedInterface& box = bed.bus.PlugInterface("QD7720R");
+    box.SetOutputReportLength(64);
+    bed.Connect();
+    EXPECT_EQ(bed.ctx.iUsbConnectSts.load(), USB_NOT_CONNECTED);
+    EXPECT_EQ(bed.ctx.refusedReportLength, 64);
+    EXPECT_FALSE(bed.link.ChannelOpen());
+
+    box.SetOutputReportLength(65);
+    bed.Connect();
+    EXPECT_TRUE(bed.WaitForMode(USB_APPLICATION));
+    EXPECT_EQ(bed.ctx.refusedReportLength, 0);
+}
+
 TEST(Discovery, ModelCodeIsTheFirstSevenSerialCharactersNarrowedToOneByte) {
     LinkBed bed;
     bed.bus.PlugInterface(DeviceIdentity{"QD772ER", u"CAR INTERFACE", u"QD772E\u0152123"},

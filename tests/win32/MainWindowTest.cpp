@@ -14,6 +14,8 @@
 #include "app/UpdaterContext.h"
 #include "app/win32/CInstallDlg.h"
 #include "app/win32/LaunchOptions.h"
+#include "app/win32/WindowIcons.h"
+#include "catalogue/SearchPanel.h"
 #include "resources/win32/main_ids.h"
 
 namespace {
@@ -160,6 +162,27 @@ TEST(Win32MainWindow, DemoSessionShowsAFailedInstallAborted) {
     EXPECT_EQ(ItemText(rig.Progress(), IDC_1018), L"ERROR: Download failed");
     EXPECT_EQ(rig.window->InstallDialog().StateIcon(), IDI_CHIP_FAILURE);
     EXPECT_TRUE(Enabled(rig.Progress(), IDOK));
+}
+
+// Moved to a screen of twice the scale, the window takes the proposed size and lays its result
+// columns out again; its button icons are loaded afresh at the new size.
+TEST(Win32MainWindow, DpiChangeLaysOutColumnsAndIconsAgain) {
+    if (!SqliteDriverRegistered()) {
+        GTEST_SKIP() << "ODBCSYSINI names no odbcinst.ini with the SQLite driver";
+    }
+    MainWindowRig rig;
+    const HWND button = GetDlgItem(rig.Main(), IDC_1006);
+    const LPARAM iconBefore = SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0);
+    RECT proposed{10, 20, 1010, 820};
+    SendMessageW(rig.Main(), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&proposed));
+    const HWND list = GetDlgItem(rig.Main(), IDC_1001);
+    for (int column = 0; column < static_cast<int>(std::size(kResultColumns)); ++column)
+        EXPECT_EQ(ListView_GetColumnWidth(list, column), ScaledForDpi(kResultColumns[column].width, 192))
+            << column;
+    RECT now{};
+    GetWindowRect(rig.Main(), &now);
+    EXPECT_EQ(now.right - now.left, 1000);
+    EXPECT_NE(SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0), iconBefore);
 }
 
 TEST(Win32CommandLine, ModelCodesAreCheckedAndGivenOnlyWithDemo) {

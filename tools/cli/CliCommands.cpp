@@ -45,7 +45,7 @@ int WaitReady(CliSession& session, const CliRequest& request, std::ostream& err)
         err << "error: the catalogue's database driver is not installed\n";
         return EXIT_CATALOGUE;
     }
-    if (auto hint = PermissionHint(session.Context())) {
+    if (auto hint = OpenFailureHint(session.Context())) {
         err << "error: " << *hint << "\n";
     } else {
         err << "error: " << ToUtf8(std::u16string(texts::kDeviceDisconnected))
@@ -229,7 +229,11 @@ int Install(CliSession& session, const CliRequest& request, std::ostream& out, s
 
 }  // namespace
 
-std::optional<std::string> PermissionHint(const UpdaterContext& ctx) {
+std::optional<std::string> OpenFailureHint(const UpdaterContext& ctx) {
+    if (ctx.refusedReportLength != 0) {
+        return "a Telvix interface is attached but takes " + std::to_string(ctx.refusedReportLength) +
+               "-byte output reports instead of 65; this interface or its driver is not supported.";
+    }
     if (ctx.deniedInterfacePath.empty())
         return std::nullopt;
     return "a Telvix interface is attached (" + ctx.deniedInterfacePath +

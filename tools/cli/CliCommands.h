@@ -42,4 +42,4 @@ struct CliRequest {
 int RunCommand(CliSession& session, const CliRequest& request, std::ostream& out, std::ostream& err);
 
 // The text that tells a user why a present interface cannot be opened, or nothing.
-std::optional<std::string> PermissionHint(const UpdaterContext& ctx);
+std::optional<std::string> OpenFailureHint(const UpdaterContext& ctx);

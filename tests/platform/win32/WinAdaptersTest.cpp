@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/ScratchDirectory.h"
+#include "platform/SystemAdapters.h"
 #include "platform/Text.h"
 #include "platform/UserDataDirectory.h"
 #include "platform/Utf8Path.h"
@@ -77,12 +78,54 @@ TEST(WinDeviceNotifications, WindowStartsAndStopsCleanly) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
 }
 
-TEST(WinDeviceNotifications, OnlyInterfaceAndVolumeArrivalsAndRemovalsCount) {
-    EXPECT_TRUE(IsLinkDeviceChange(DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE));
-    EXPECT_TRUE(IsLinkDeviceChange(DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_DEVICEINTERFACE));
-    EXPECT_TRUE(IsLinkDeviceChange(DBT_DEVICEARRIVAL, DBT_DEVTYP_VOLUME));
-    EXPECT_FALSE(IsLinkDeviceChange(DBT_DEVICEARRIVAL, DBT_DEVTYP_PORT));
-    EXPECT_FALSE(IsLinkDeviceChange(DBT_DEVNODES_CHANGED, DBT_DEVTYP_DEVICEINTERFACE));
+// Volume arrivals come only as broadcasts, which reach top-level windows and never message-only
+// ones; a removal names its interface so that other devices' removals can be told apart.
+TEST(WinDeviceNotifications, WindowIsReachedByBroadcastsAndNamesTheDevice) {
+    WinDeviceNotifications notifications;
+    std::vector<DeviceChange> delivered;
+    DeviceSubscription subscription =
+        notifications.Subscribe([&](const DeviceChange& change) { delivered.push_back(change); });
+    ASSERT_TRUE(notifications.Watching());
+    HWND window = FindWindowExW(nullptr, nullptr, L"TelvixDeviceNotifications", nullptr);
+    ASSERT_NE(window, nullptr) << "not among the top-level windows that broadcasts reach";
+    EXPECT_FALSE(IsWindowVisible(window));
+
+    DEV_BROADCAST_VOLUME volume{};
+    volume.dbcv_size = sizeof volume;
+    volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
+    volume.dbcv_unitmask = 1u << ('R' - 'A');
+    SendMessageW(window, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(&volume));
+    volume.dbcv_flags = DBTF_MEDIA;  // a card put into a reader: not the interface
+    SendMessageW(window, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(&volume));
+
+    const std::wstring name = LR"(\\?\HID#VID_16C0&PID_05DF#1#{4d1e55b2-f16f-11cf-88cb-001111000030})";
+    std::vector<std::uint8_t> storage(sizeof(DEV_BROADCAST_DEVICEINTERFACE_W) +
+                                      name.size() * sizeof(wchar_t));
+    auto* removal = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W*>(storage.data());
+    removal->dbcc_size = static_cast<DWORD>(storage.size());
+    removal->dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+    std::copy(name.begin(), name.end(), removal->dbcc_name);
+    SendMessageW(window, WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, reinterpret_cast<LPARAM>(removal));
+
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(delivered[0].path, "R:\\");
+    EXPECT_EQ(delivered[1].kind, DeviceKind::HidInterface);
+    EXPECT_EQ(delivered[1].path, R"(\\?\HID#VID_16C0&PID_05DF#1#{4d1e55b2-f16f-11cf-88cb-001111000030})");
+}
+
+// The console belongs to the shell that started the program as well.
+TEST(WindowsConsole, CodePagesArePutBackWhenTheProgramEnds) {
+    const UINT before = GetConsoleOutputCP();
+    if (before == 0)
+        GTEST_SKIP() << "no console";
+    const UINT other = before == 437 ? 850 : 437;
+    SetConsoleOutputCP(other);
+    {
+        const ConsoleSetup setup = SetUpConsole(0, nullptr);
+        EXPECT_EQ(GetConsoleOutputCP(), static_cast<UINT>(CP_UTF8));
+    }
+    EXPECT_EQ(GetConsoleOutputCP(), other);
+    SetConsoleOutputCP(before);
 }
 
 TEST(WindowsSystem, MissingInstallerIsNamedAndFails) {
@@ -93,7 +136,9 @@ TEST(WindowsSystem, MissingInstallerIsNamedAndFails) {
     EXPECT_NE(reported.find(u"C:\\no-such-dir\\odbc\\mysql-connector-odbc-5.1.11-win32.msi"),
               std::u16string::npos)
         << ToUtf8(reported);
-    EXPECT_EQ(InstallerCommandLine(u"C:\\w/odbc/x.msi"), L"msiexec /i \"C:\\w\\odbc\\x.msi\"");
+    EXPECT_EQ(InstallerCommandLine(L"C:\\Windows\\system32\\msiexec.exe",
+                                   InstallerPackagePath(u"C:\\w/odbc/x.msi")),
+              L"\"C:\\Windows\\system32\\msiexec.exe\" /i \"C:\\w\\odbc\\x.msi\"");
     EXPECT_FALSE(system.CurrentDirectory().empty());
 }
 
