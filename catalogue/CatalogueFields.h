@@ -7,8 +7,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "catalogue/DeviceRowBaseline.h"
 #include "catalogue/EndpointSettings.h"
 #include "catalogue/SoftwareRecord.h"
 
@@ -35,6 +37,10 @@ struct CatalogueFields {
     std::atomic<std::int32_t> dbResult{0};
     std::int32_t dbRowCount = 0;
     std::u16string label_serial;
+    // The connected interface's catalogue row as the label-serial lookup read it (nothing when it
+    // has none), and the serial it was read for: the baseline of the next install's record.
+    std::optional<DeviceRowBaseline> deviceRow;
+    std::u16string deviceRowSerial;
     std::int32_t selectedRow = 0;
     std::array<SearchRow, kMaxSearchRows> SearchRows{};
     SoftwareRecord softwareRecord;

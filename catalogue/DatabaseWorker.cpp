@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueValues.h"
 #include "catalogue/InstallJournal.h"
+#include "catalogue/PendingRecordRetry.h"
 #include "catalogue/SoftwareRows.h"
 #include "platform/DiagnosticsLog.h"
 #include "platform/Text.h"
@@ -56,41 +57,86 @@ class Operation {
             rows, error_);
     }
 
+    // The row's install columns come with the label: they are the baseline of the next install's
+    // record, read before that install begins.
     bool LabelSerial() {
         ctx_.label_serial.clear();
+        ctx_.deviceRow.reset();
+        ctx_.deviceRowSerial = input_.mcuSerial;
         std::int32_t rows = 0;
         const bool ok = connection_.Query(
-            SqlStatement{u"SELECT label_serial FROM tolvanedevice WHERE mcu_serial=?", {input_.mcuSerial}},
-            [&](const OdbcRow& row) { ctx_.label_serial = row.Text("label_serial"); }, rows, error_);
+            SqlStatement{u"SELECT label_serial, total_updates, update_date, vehicle_make, vehicle_model FROM "
+                         u"tolvanedevice WHERE mcu_serial=?",
+                         {input_.mcuSerial}},
+            [&](const OdbcRow& row) {
+                ctx_.label_serial = row.Text("label_serial");
+                ctx_.deviceRow =
+                    DeviceRowBaseline{DecimalValue(row.Text("total_updates")), row.Text("update_date"),
+                                      row.Text("vehicle_make"), row.Text("vehicle_model")};
+            },
+            rows, error_);
+        if (!ok) {
+            ctx_.deviceRowSerial.clear();
+        }
         ctx_.dbRowCount = rows;
         return ok;
     }
 
     // An UPDATE that changes no row is a failure: the install would go unrecorded. A failed
-    // record stays pending in the journal for a retry.
+    // record stays pending in the journal for a retry; a journal that cannot tell the record's
+    // state is a failure too, never taken as "already sent".
     bool RecordInstall() {
         InstallJournal* journal = input_.journalId != 0 ? hooks_.journal : nullptr;
-        std::unique_lock<std::mutex> sending;
+        bool taken = false;
         if (journal != nullptr) {
-            sending = journal->LockSending();
-            if (!journal->IsPending(input_.journalId)) {
-                return true;  // a retry pass sent it already
+            const auto sending = journal->LockSendingFirst();
+            const std::optional<RecordState> state = journal->StateOf(input_.journalId);
+            if (!state) {
+                error_.message = u"the install journal cannot be read";
+            } else if (*state != RecordState::Pending) {
+                return *state == RecordState::Recorded;  // a retry pass sent it already
+            } else {
+                InstallRecord record = input_.record;
+                if (!record.before && ReadBaseline(record) && record.before) {
+                    journal->SaveBaseline(input_.journalId, *record.before);
+                }
+                taken = SendJournaledRecord(*journal, input_.journalId, record, connection_, JournalNow(),
+                                            error_) == RecordOutcome::Recorded;
             }
+        } else {
+            taken = SendUnjournaled();
         }
-        const RecordResult result = SendInstallRecord(connection_, input_.record, error_);
-        if (result == RecordResult::Recorded) {
-            if (journal != nullptr) {
-                journal->MarkRecorded(input_.journalId);
-            }
-            return true;
+        if (!taken && hooks_.log != nullptr) {
+            hooks_.log->Write("catalogue", "the install record of interface " +
+                                               ToUtf8(input_.record.mcu_serial) +
+                                               " was not taken: " + ToUtf8(error_.message) +
+                                               (journal != nullptr ? "; the journal keeps it" : ""));
         }
-        if (hooks_.log != nullptr) {
-            hooks_.log->Write("catalogue",
-                              "the install record of interface " + ToUtf8(input_.record.mcu_serial) +
-                                  " was not taken: " +
-                                  (result == RecordResult::NoRow ? std::string("no such interface")
-                                                                 : ToUtf8(error_.message)) +
-                                  (journal != nullptr ? "; the journal keeps it for a retry" : ""));
+        return taken;
+    }
+
+    // An interface that started in its bootloader was not looked up before its install: its row
+    // as it is now, just before the record's first sending, is what the record replaces.
+    bool ReadBaseline(InstallRecord& record) {
+        return ReadDeviceRow(connection_, record.mcu_serial, record.before, error_);
+    }
+
+    bool SendUnjournaled() {
+        InstallRecord record = input_.record;
+        if (!record.before && !ReadBaseline(record)) {
+            return false;
+        }
+        switch (SendInstallRecord(connection_, record, error_)) {
+            case RecordResult::Recorded:
+                return true;
+            case RecordResult::NoRow:
+                error_.message = u"no such interface";
+                return false;
+            case RecordResult::Superseded:
+                error_.message = u"its row changed since it was read";
+                return false;
+            case RecordResult::Failed:
+                break;
         }
         return false;
     }
@@ -130,6 +176,9 @@ DatabaseRunInput CopyRunInput(const UpdaterContext& ctx, std::int32_t operation,
     if (operation == DB_OP_RECORD_INSTALL) {
         input.record =
             MakeInstallRecord(ctx.softwareRecord, ctx.deviceConfig.totalUpdates(), ctx.mcu_serial, today);
+        if (!ctx.deviceRowSerial.empty() && ctx.deviceRowSerial == ctx.mcu_serial) {
+            input.record.before = ctx.deviceRow;
+        }
     }
     return input;
 }
