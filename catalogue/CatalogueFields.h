@@ -41,6 +41,9 @@ struct CatalogueFields {
     // has none), and the serial it was read for: the baseline of the next install's record.
     std::optional<DeviceRowBaseline> deviceRow;
     std::u16string deviceRowSerial;
+    // The last install record was stored in the install journal before it was sent (window
+    // thread only): when the catalogue does not take it, the journal keeps it for a retry.
+    bool recordJournaled = false;
     std::int32_t selectedRow = 0;
     std::array<SearchRow, kMaxSearchRows> SearchRows{};
     SoftwareRecord softwareRecord;

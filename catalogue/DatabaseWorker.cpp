@@ -219,6 +219,9 @@ void DatabaseWorker::Start(std::int32_t operation) {
     if (operation == DB_OP_RECORD_INSTALL && hooks_.journal != nullptr) {
         input.journalId = hooks_.journal->SaveRecord(input.record);
     }
+    if (operation == DB_OP_RECORD_INSTALL) {
+        ctx_.recordJournaled = input.journalId != 0;
+    }
     ctx_.dbResult.store(DB_BUSY, std::memory_order_release);
     thread_ =
         std::thread([this, input = std::move(input)] { RunDatabaseOperation(ctx_, input, db_, hooks_); });
