@@ -97,6 +97,7 @@ void MainController::FollowFlash() {
 }
 
 void MainController::WaitInit() {
+    operations_.JournalInstallFlashed();
     Step(texts::kStepWaitInit, 39);
     context_.restartWaitTicks = 0;
     Next(MS_WAIT_APPLICATION);

@@ -210,6 +210,12 @@ DatabaseWorker::~DatabaseWorker() {
     }
 }
 
+void DatabaseWorker::PrepareRecord() {
+    if (hooks_.journal != nullptr) {
+        hooks_.journal->PrepareRecord(CopyRunInput(ctx_, DB_OP_RECORD_INSTALL, clock_.Today()).record);
+    }
+}
+
 void DatabaseWorker::Start(std::int32_t operation) {
     if (thread_.joinable()) {
         thread_.join();

@@ -66,8 +66,8 @@ std::u16string LocalNow() {
 }
 
 RecordState StateFromName(const std::u16string& name) {
-    for (RecordState state :
-         {RecordState::Pending, RecordState::Recorded, RecordState::Superseded, RecordState::Refused}) {
+    for (RecordState state : {RecordState::Prepared, RecordState::Pending, RecordState::Recorded,
+                              RecordState::Superseded, RecordState::Refused}) {
         if (ToUtf8(name) == RecordStateName(state)) {
             return state;
         }
@@ -132,6 +132,8 @@ std::string ConnectionString(const std::filesystem::path& file, bool mayCreate) 
 
 const char* RecordStateName(RecordState state) {
     switch (state) {
+        case RecordState::Prepared:
+            return "prepared";
         case RecordState::Pending:
             return "pending";
         case RecordState::Recorded:
@@ -242,21 +244,56 @@ void InstallJournal::BeginInstall(const InstallStart& start) {
 
 std::int64_t InstallJournal::SaveRecord(const InstallRecord& record) {
     std::lock_guard lock(mutex_);
+    return StoreRecord(record, RecordState::Pending);
+}
+
+void InstallJournal::PrepareRecord(const InstallRecord& record) {
+    std::lock_guard lock(mutex_);
+    StoreRecord(record, RecordState::Prepared);
+}
+
+void InstallJournal::MarkFlashed() {
+    std::lock_guard lock(mutex_);
+    if (currentId_ == 0) {
+        return;
+    }
+    auto connection = Connect("note the install's software written");
+    if (connection &&
+        Change(*connection,
+               {u"UPDATE installs SET record_state='pending' WHERE id=? AND record_state='prepared'",
+                {DecimalText(currentId_)}},
+               "note the install's software written")) {
+        SupersedeOlder(*connection);
+    }
+}
+
+void InstallJournal::SupersedeOlder(CatalogueConnection& connection) {
+    Change(connection,
+           {u"UPDATE installs SET record_state='superseded' WHERE record_state='pending' AND id<? AND "
+            u"record_mcu_serial<>'' AND record_mcu_serial=(SELECT record_mcu_serial FROM installs WHERE id=? "
+            u"AND record_state='pending')",
+            {DecimalText(currentId_), DecimalText(currentId_)}},
+           "drop the records this one replaces");
+}
+
+std::int64_t InstallJournal::StoreRecord(const InstallRecord& record, RecordState state) {
     if (currentId_ == 0) {
         return 0;
     }
     auto connection = Connect("store the install's record");
     const DeviceRowBaseline before = record.before.value_or(DeviceRowBaseline{});
+    // A record already pending (its software is in) stays pending when its values are completed.
     const SqlStatement update{
-        u"UPDATE installs SET record_state='pending', record_sw_id=?, record_sw_build=?, "
+        u"UPDATE installs SET record_state=CASE WHEN record_state='pending' THEN 'pending' ELSE ? END, "
+        u"record_sw_id=?, record_sw_build=?, "
         u"record_vehicle_make=?, record_vehicle_model=?, record_updated_by=?, record_update_date=?, "
         u"record_total_updates=?, record_mcu_serial=?, record_before_total_updates=" +
             std::u16string(record.before ? u"?" : u"NULL") +
             u", record_before_update_date=?, record_before_vehicle_make=?, record_before_vehicle_model=?, "
             u"record_tries=0, record_next_try=0, record_error=NULL WHERE id=?",
-        {DecimalText(record.sw_id), DecimalText(record.sw_build), record.vehicle_make, record.vehicle_model,
-         DecimalText(record.updated_by), record.update_date, DecimalText(record.total_updates),
-         record.mcu_serial}};
+        {StateText(state), DecimalText(record.sw_id), DecimalText(record.sw_build), record.vehicle_make,
+         record.vehicle_model, DecimalText(record.updated_by), record.update_date,
+         DecimalText(record.total_updates), record.mcu_serial}};
     SqlStatement statement = update;
     if (record.before) {
         statement.values.push_back(DecimalText(before.total_updates));
@@ -268,11 +305,7 @@ std::int64_t InstallJournal::SaveRecord(const InstallRecord& record) {
     if (!connection || !Change(*connection, statement, "store the install's record")) {
         return 0;
     }
-    Change(*connection,
-           {u"UPDATE installs SET record_state='superseded' WHERE record_state='pending' AND id<? AND "
-            u"record_mcu_serial=?",
-            {DecimalText(currentId_), record.mcu_serial}},
-           "drop the records this one replaces");
+    SupersedeOlder(*connection);
     return currentId_;
 }
 
@@ -374,8 +407,8 @@ std::vector<std::pair<std::int64_t, InstallRecord>> InstallJournal::PendingRecor
     DbError error;
     std::int32_t rows = 0;
     if (!connection->Query(
-            {u"SELECT * FROM installs WHERE record_state='pending' AND id<>? AND record_next_try<=? ORDER BY "
-             u"id",
+            {u"SELECT * FROM installs WHERE record_state='pending' AND record_mcu_serial<>'' AND id<>? AND "
+             u"record_next_try<=? ORDER BY id",
              {DecimalText(currentId_), DecimalText(now)}},
             [&](const OdbcRow& row) { pending.emplace_back(DecimalValue(row.Text("id")), RecordOf(row)); },
             rows, error)) {

@@ -33,6 +33,7 @@ class DiagnosticsLog;
 // Where the catalogue record of an install stands.
 enum class RecordState {
     None,        // the install did not reach its record step
+    Prepared,    // values stored before the interface was written; not sent unless it gets flashed
     Pending,     // values stored; the catalogue has not taken them (yet)
     Recorded,    // the catalogue took them
     Superseded,  // not taken, and a newer record of the same interface was: never sent again
@@ -42,7 +43,7 @@ enum class RecordState {
 // Tries of a record the catalogue refuses before it is kept as refused.
 inline constexpr int kMaxRecordTries = 5;
 
-// "none", "pending", "recorded", "superseded", "refused".
+// "none", "prepared", "pending", "recorded", "superseded", "refused".
 const char* RecordStateName(RecordState state);
 
 // What is known when an install starts.
@@ -85,6 +86,12 @@ class InstallJournal {
     // An install starts; it is the current one until EndInstall or the next BeginInstall. A
     // journal that could not be used is tried again here.
     void BeginInstall(const InstallStart& start);
+    // Stores the record's values for the current install before the interface is written, as far
+    // as they are known then; they are sent only once MarkFlashed says the software went in.
+    void PrepareRecord(const InstallRecord& record);
+    // The current install's software is in the interface: its prepared record becomes pending, so
+    // that a crash or power cut from here on leaves it to be sent at the next start.
+    void MarkFlashed();
     // Stores the record's values for the current install before they are sent. Returns the id to
     // hand to MarkRecorded; 0 when nothing was stored (no journal, or no install under way). Older
     // records of the same interface still pending become superseded: this one replaces them.
@@ -128,6 +135,8 @@ class InstallJournal {
   private:
     void Open();
     bool Migrate(CatalogueConnection& connection);
+    std::int64_t StoreRecord(const InstallRecord& record, RecordState state);
+    void SupersedeOlder(CatalogueConnection& connection);
     std::unique_ptr<CatalogueConnection> Connect(const char* purpose);
     bool Change(CatalogueConnection& connection, const SqlStatement& statement, const char* purpose);
     void Note(const std::string& text);

@@ -145,6 +145,26 @@ TEST(InstallJournal, PendingRecordsAreOldestFirstAndOnlyTheNewestOfEachInterface
     EXPECT_EQ(refused->recordError, u"the catalogue has no row");
 }
 
+TEST(InstallJournal, APreparedRecordIsOwedOnlyOnceTheSoftwareIsIn) {
+    ScratchFolder folder;
+    InstallJournal journal(folder.Path() / "journal.sqlite", nullptr);
+    const std::int64_t older = JournalInstall(journal, RecordOf(kSerialA, 4), false);
+    // Ended before the interface was written: its values are kept, never sent.
+    journal.BeginInstall(StartOf(kSerialA));
+    journal.PrepareRecord(RecordOf(kSerialA, 5));
+    journal.EndInstall(false, u"ERROR: Download failed");
+    EXPECT_EQ(journal.Entries().front().recordState, RecordState::Prepared);
+    EXPECT_EQ(journal.StateOf(older), RecordState::Pending) << "a prepared record replaces nothing";
+    // Flashed, then the program died before its record step: the next start owes the record.
+    journal.BeginInstall(StartOf(kSerialA));
+    journal.PrepareRecord(RecordOf(kSerialA, 5));
+    journal.MarkFlashed();
+    journal.BeginInstall(StartOf(kSerialB));  // the next run's install: the dead one is not under way
+    using Pending = std::pair<std::int64_t, InstallRecord>;
+    EXPECT_THAT(journal.PendingRecords(0), ::testing::ElementsAre(Pending{older + 2, RecordOf(kSerialA, 5)}));
+    EXPECT_EQ(journal.StateOf(older), RecordState::Superseded);
+}
+
 TEST(InstallJournal, FileOfTheFirstVersionKeepsItsRowsAndGainsTheNewColumns) {
     ScratchFolder folder;
     const std::filesystem::path file = folder.Path() / "journal.sqlite";
