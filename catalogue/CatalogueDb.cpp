@@ -133,7 +133,7 @@ std::unique_ptr<OdbcStatement> CatalogueConnection::Run(const SqlStatement& stat
     if (timeoutSeconds_ > 0) {
         stmt->SetQueryTimeout(timeoutSeconds_);
     }
-    if (!stmt->BindTexts(statement.values) || !stmt->Execute(statement.text)) {
+    if (!stmt->BindValues(statement.values) || !stmt->Execute(statement.text)) {
         error = ToDbError(stmt->Diagnostic());
         return nullptr;
     }

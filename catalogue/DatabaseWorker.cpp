@@ -41,10 +41,9 @@ class Operation {
         const SqlStatement statement{
             u"SELECT sw_description, sw_valid_status, vehicle_year_from, vehicle_year_to FROM tolvanesw "
             u"where "
-            u"mfg_id=? AND sw_id='" +
-                DecimalText(input_.softwareId) + u"' AND sw_build='" + DecimalText(input_.softwareBuild) +
-                u"' AND vehicle_make=? AND vehicle_model=?",
-            {input_.mfgId, input_.vehicleMake, input_.vehicleModel}};
+            u"mfg_id=? AND sw_id=? AND sw_build=? AND vehicle_make=? AND vehicle_model=?",
+            {input_.mfgId, SqlInteger(input_.softwareId), SqlInteger(input_.softwareBuild),
+             input_.vehicleMake, input_.vehicleModel}};
         std::int32_t rows = 0;
         return connection_.Query(
             statement,
@@ -142,10 +141,11 @@ class Operation {
     }
 
     bool LoadUpgrade() {
-        const SqlStatement statement{u"SELECT * FROM tolvanesw where mfg_id=? AND sw_id='" +
-                                         DecimalText(input_.softwareId) +
-                                         u"' AND sw_valid_status <> 0 AND vehicle_make=? AND vehicle_model=?",
-                                     {input_.mfgId, input_.vehicleMake, input_.vehicleModel}};
+        const SqlStatement statement{
+            u"SELECT * FROM tolvanesw where mfg_id=? AND sw_id=? AND sw_valid_status <> 0 AND vehicle_make=? "
+            u"AND "
+            u"vehicle_model=?",
+            {input_.mfgId, SqlInteger(input_.softwareId), input_.vehicleMake, input_.vehicleModel}};
         std::int32_t rows = 0;
         const bool ok = connection_.Query(
             statement,

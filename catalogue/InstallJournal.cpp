@@ -230,8 +230,8 @@ void InstallJournal::BeginInstall(const InstallStart& start) {
     const SqlStatement insert{
         u"INSERT INTO installs (started, mfg_id, mcu_serial, entry_id, sw_id, sw_build, vehicle_make, "
         u"vehicle_model, route, record_state) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'none')",
-        {LocalNow(), start.mfg_id, start.mcu_serial, DecimalText(start.entry_id), DecimalText(start.sw_id),
-         DecimalText(start.sw_build), start.vehicle_make, start.vehicle_model, start.route}};
+        {LocalNow(), start.mfg_id, start.mcu_serial, SqlInteger(start.entry_id), SqlInteger(start.sw_id),
+         SqlInteger(start.sw_build), start.vehicle_make, start.vehicle_model, start.route}};
     if (!Change(*connection, insert, "note the install's start")) {
         return;
     }
@@ -261,7 +261,7 @@ void InstallJournal::MarkFlashed() {
     if (connection &&
         Change(*connection,
                {u"UPDATE installs SET record_state='pending' WHERE id=? AND record_state='prepared'",
-                {DecimalText(currentId_)}},
+                {SqlInteger(currentId_)}},
                "note the install's software written")) {
         SupersedeOlder(*connection);
     }
@@ -272,7 +272,7 @@ void InstallJournal::SupersedeOlder(CatalogueConnection& connection) {
            {u"UPDATE installs SET record_state='superseded' WHERE record_state='pending' AND id<? AND "
             u"record_mcu_serial<>'' AND record_mcu_serial=(SELECT record_mcu_serial FROM installs WHERE id=? "
             u"AND record_state='pending')",
-            {DecimalText(currentId_), DecimalText(currentId_)}},
+            {SqlInteger(currentId_), SqlInteger(currentId_)}},
            "drop the records this one replaces");
 }
 
@@ -291,17 +291,15 @@ std::int64_t InstallJournal::StoreRecord(const InstallRecord& record, RecordStat
             std::u16string(record.before ? u"?" : u"NULL") +
             u", record_before_update_date=?, record_before_vehicle_make=?, record_before_vehicle_model=?, "
             u"record_tries=0, record_next_try=0, record_error=NULL WHERE id=?",
-        {StateText(state), DecimalText(record.sw_id), DecimalText(record.sw_build), record.vehicle_make,
-         record.vehicle_model, DecimalText(record.updated_by), record.update_date,
-         DecimalText(record.total_updates), record.mcu_serial}};
+        {StateText(state), SqlInteger(record.sw_id), SqlInteger(record.sw_build), record.vehicle_make,
+         record.vehicle_model, SqlInteger(record.updated_by), record.update_date,
+         SqlInteger(record.total_updates), record.mcu_serial}};
     SqlStatement statement = update;
     if (record.before) {
-        statement.values.push_back(DecimalText(before.total_updates));
+        statement.values.push_back(SqlInteger(before.total_updates));
     }
-    for (const std::u16string& value :
-         {before.update_date, before.vehicle_make, before.vehicle_model, DecimalText(currentId_)}) {
-        statement.values.push_back(value);
-    }
+    statement.values.insert(statement.values.end(), {before.update_date, before.vehicle_make,
+                                                     before.vehicle_model, SqlInteger(currentId_)});
     if (!connection || !Change(*connection, statement, "store the install's record")) {
         return 0;
     }
@@ -317,8 +315,8 @@ void InstallJournal::SaveBaseline(std::int64_t id, const DeviceRowBaseline& befo
                {u"UPDATE installs SET record_before_total_updates=?, record_before_update_date=?, "
                 u"record_before_vehicle_make=?, record_before_vehicle_model=? WHERE id=? AND "
                 u"record_before_total_updates IS NULL",
-                {DecimalText(before.total_updates), before.update_date, before.vehicle_make,
-                 before.vehicle_model, DecimalText(id)}},
+                {SqlInteger(before.total_updates), before.update_date, before.vehicle_make,
+                 before.vehicle_model, SqlInteger(id)}},
                "store a record's baseline");
     }
 }
@@ -329,7 +327,7 @@ void InstallJournal::MarkRecorded(std::int64_t id) {
     if (!connection) {
         return;
     }
-    const std::u16string key = DecimalText(id);
+    const OdbcValue key = SqlInteger(id);
     Change(*connection, {u"UPDATE installs SET record_state='recorded' WHERE id=?", {key}},
            "note a record taken by the catalogue");
     Change(*connection,
@@ -345,7 +343,7 @@ void InstallJournal::MarkSuperseded(std::int64_t id) {
     if (connection) {
         Change(*connection,
                {u"UPDATE installs SET record_state='superseded' WHERE id=? AND record_state='pending'",
-                {DecimalText(id)}},
+                {SqlInteger(id)}},
                "note a record overtaken in the catalogue");
     }
 }
@@ -360,7 +358,7 @@ RecordState InstallJournal::NoteRefusal(std::int64_t id, const std::u16string& r
     DbError error;
     std::int32_t rows = 0;
     connection->Query(
-        {u"SELECT record_tries FROM installs WHERE id=?", {DecimalText(id)}},
+        {u"SELECT record_tries FROM installs WHERE id=?", {SqlInteger(id)}},
         [&](const OdbcRow& row) { tries = DecimalAs<int>(row.Text("record_tries")); }, rows, error);
     ++tries;
     const RecordState state = tries >= kMaxRecordTries ? RecordState::Refused : RecordState::Pending;
@@ -368,8 +366,8 @@ RecordState InstallJournal::NoteRefusal(std::int64_t id, const std::u16string& r
         *connection,
         {u"UPDATE installs SET record_state=?, record_tries=?, record_next_try=?, record_error=? WHERE id=? "
          u"AND record_state='pending'",
-         {StateText(state), DecimalText(tries), DecimalText(now + RetryDelaySeconds(tries)), reason,
-          DecimalText(id)}},
+         {StateText(state), SqlInteger(tries), SqlInteger(now + RetryDelaySeconds(tries)), reason,
+          SqlInteger(id)}},
         "note a record the catalogue refused");
     return state;
 }
@@ -385,7 +383,7 @@ void InstallJournal::EndInstall(bool succeeded, const std::u16string& outcome) {
     if (connection) {
         Change(*connection,
                {u"UPDATE installs SET outcome=?, ended=?, succeeded=? WHERE id=?",
-                {outcome, LocalNow(), DecimalText(succeeded ? 1 : 0), DecimalText(id)}},
+                {outcome, LocalNow(), SqlInteger(succeeded ? 1 : 0), SqlInteger(id)}},
                "note the install's outcome");
     }
 }
@@ -409,7 +407,7 @@ std::vector<std::pair<std::int64_t, InstallRecord>> InstallJournal::PendingRecor
     if (!connection->Query(
             {u"SELECT * FROM installs WHERE record_state='pending' AND record_mcu_serial<>'' AND id<>? AND "
              u"record_next_try<=? ORDER BY id",
-             {DecimalText(currentId_), DecimalText(now)}},
+             {SqlInteger(currentId_), SqlInteger(now)}},
             [&](const OdbcRow& row) { pending.emplace_back(DecimalValue(row.Text("id")), RecordOf(row)); },
             rows, error)) {
         Note("cannot list the records to send again: " + ToUtf8(error.message));
@@ -427,7 +425,7 @@ std::optional<RecordState> InstallJournal::StateOf(std::int64_t id) {
     DbError error;
     std::int32_t rows = 0;
     if (!connection->Query(
-            {u"SELECT record_state FROM installs WHERE id=?", {DecimalText(id)}},
+            {u"SELECT record_state FROM installs WHERE id=?", {SqlInteger(id)}},
             [&](const OdbcRow& row) { state = StateFromName(row.Text("record_state")); }, rows, error)) {
         Note("cannot look up a record: " + ToUtf8(error.message));
         return std::nullopt;

@@ -29,21 +29,19 @@ SqlStatement GuardedUpdate(const InstallRecord& record) {
     SqlStatement update{
         u"UPDATE tolvanedevice SET sw_id=?, sw_build=?, vehicle_make=?, vehicle_model=?, updated_by=?, "
         u"update_date=?, total_updates=? WHERE mcu_serial=? AND ",
-        {DecimalText(record.sw_id), DecimalText(record.sw_build), record.vehicle_make, record.vehicle_model,
-         DecimalText(record.updated_by), record.update_date, DecimalText(record.total_updates),
+        {SqlInteger(record.sw_id), SqlInteger(record.sw_build), record.vehicle_make, record.vehicle_model,
+         SqlInteger(record.updated_by), record.update_date, SqlInteger(record.total_updates),
          record.mcu_serial}};
     if (record.before) {
         update.text +=
             u"total_updates=? AND COALESCE(update_date,'')=? AND COALESCE(vehicle_make,'')=? AND "
             u"COALESCE(vehicle_model,'')=?";
         const DeviceRowBaseline& before = *record.before;
-        for (const std::u16string& value : {DecimalText(before.total_updates), before.update_date,
-                                            before.vehicle_make, before.vehicle_model}) {
-            update.values.push_back(value);
-        }
+        update.values.insert(update.values.end(), {SqlInteger(before.total_updates), before.update_date,
+                                                   before.vehicle_make, before.vehicle_model});
     } else {
         update.text += u"total_updates<?";
-        update.values.push_back(DecimalText(record.total_updates));
+        update.values.push_back(SqlInteger(record.total_updates));
     }
     return update;
 }
