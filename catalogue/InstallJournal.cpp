@@ -478,7 +478,22 @@ std::int64_t JournalNow() {
         .count();
 }
 
+// A journal an earlier version kept elsewhere is moved here the first time, with every row it holds.
 std::filesystem::path DefaultInstallJournalFile() {
     const std::filesystem::path folder = UserDataDirectory();
-    return folder.empty() ? std::filesystem::path() : folder / "journal.sqlite";
+    if (folder.empty()) {
+        return {};
+    }
+    const std::filesystem::path file = folder / "journal.sqlite";
+    const std::filesystem::path earlierFolder = EarlierUserDataDirectory();
+    std::error_code error;
+    if (!earlierFolder.empty() && !std::filesystem::exists(file, error) &&
+        std::filesystem::exists(earlierFolder / "journal.sqlite", error)) {
+        std::filesystem::create_directories(folder, error);
+        std::filesystem::rename(earlierFolder / "journal.sqlite", file, error);
+        if (error && std::filesystem::copy_file(earlierFolder / "journal.sqlite", file, error)) {
+            std::filesystem::remove(earlierFolder / "journal.sqlite", error);
+        }
+    }
+    return file;
 }
