@@ -189,7 +189,13 @@ bool InstallJournal::Migrate(CatalogueConnection& connection) {
     return true;
 }
 
+std::string InstallJournal::Problem() {
+    std::lock_guard lock(mutex_);
+    return open_ || file_.empty() ? std::string() : file_.string() + ": " + lastProblem_;
+}
+
 void InstallJournal::Note(const std::string& text) {
+    lastProblem_ = text;
     if (log_ != nullptr) {
         log_->Write("journal", "install journal " + file_.string() + ": " + text);
     }

@@ -81,6 +81,8 @@ class InstallJournal {
     InstallJournal& operator=(const InstallJournal&) = delete;
 
     bool IsOpen() const { return open_; }
+    // Why the journal cannot be used (the last failure to open it); empty while it can.
+    std::string Problem();
     const std::filesystem::path& File() const { return file_; }
 
     // An install starts; it is the current one until EndInstall or the next BeginInstall. A
@@ -149,6 +151,7 @@ class InstallJournal {
     std::mutex sending_;
     std::atomic<int> installWaiting_{0};
     std::int64_t currentId_ = 0;  // the install under way, 0 when none
+    std::string lastProblem_;
 };
 
 // The journal's place: UserDataDirectory()/journal.sqlite; empty when there is no data folder.
