@@ -439,9 +439,17 @@ std::optional<RecordState> InstallJournal::StateOf(std::int64_t id) {
     return state;
 }
 
-std::unique_lock<std::mutex> InstallJournal::LockSendingFirst() {
+InstallJournal::SendingLock InstallJournal::LockSending() {
+    SendingLock lock{std::unique_lock(sending_), nullptr};
+    if (!file_.empty()) {
+        lock.shared = TakeFileLock(file_.string() + ".lock", /*wait=*/true);
+    }
+    return lock;
+}
+
+InstallJournal::SendingLock InstallJournal::LockSendingFirst() {
     installWaiting_.fetch_add(1, std::memory_order_acq_rel);
-    std::unique_lock lock(sending_);
+    SendingLock lock = LockSending();
     installWaiting_.fetch_sub(1, std::memory_order_acq_rel);
     return lock;
 }

@@ -27,6 +27,7 @@
 
 #include "catalogue/CatalogueDb.h"
 #include "catalogue/InstallRecord.h"
+#include "platform/FileLock.h"
 
 class DiagnosticsLog;
 
@@ -121,10 +122,15 @@ class InstallJournal {
     std::optional<RecordState> StateOf(std::int64_t id);
     bool IsPending(std::int64_t id) { return StateOf(id) == RecordState::Pending; }
     // Held while a record is sent and marked, so that a retry and an install never send records
-    // at the same time (an old record could otherwise land after a newer one).
-    std::unique_lock<std::mutex> LockSending() { return std::unique_lock(sending_); }
+    // at the same time (an old record could otherwise land after a newer one): within this
+    // program, and across programs on this PC through a lock file beside the journal.
+    struct SendingLock {
+        std::unique_lock<std::mutex> local;
+        std::unique_ptr<FileLock> shared;  // released first
+    };
+    SendingLock LockSending();
     // An install's own record waits for the sending lock: a retry pass lets it go first.
-    std::unique_lock<std::mutex> LockSendingFirst();
+    SendingLock LockSendingFirst();
     bool InstallWaitsToSend() const { return installWaiting_.load(std::memory_order_acquire) > 0; }
 
     // Every install, newest first.

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -163,6 +164,26 @@ TEST(InstallJournal, APreparedRecordIsOwedOnlyOnceTheSoftwareIsIn) {
     using Pending = std::pair<std::int64_t, InstallRecord>;
     EXPECT_THAT(journal.PendingRecords(0), ::testing::ElementsAre(Pending{older + 2, RecordOf(kSerialA, 5)}));
     EXPECT_EQ(journal.StateOf(older), RecordState::Superseded);
+}
+
+// Two programs on one PC (here two journals on one file) never send at the same time.
+TEST(InstallJournal, SendingIsLockedAcrossProgramsSharingTheFile) {
+    ScratchFolder folder;
+    InstallJournal desktop(folder.Path() / "journal.sqlite", nullptr);
+    InstallJournal commandLine(folder.Path() / "journal.sqlite", nullptr);
+    auto held = desktop.LockSending();
+    ASSERT_TRUE(held.shared);
+    std::atomic<bool> taken{false};
+    std::thread other([&] {
+        const auto lock = commandLine.LockSending();
+        taken = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(taken) << "the other program waits for the lock";
+    held.shared.reset();
+    held.local.unlock();
+    other.join();
+    EXPECT_TRUE(taken);
 }
 
 TEST(InstallJournal, FileOfTheFirstVersionKeepsItsRowsAndGainsTheNewColumns) {
