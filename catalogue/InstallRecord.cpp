@@ -23,8 +23,11 @@ bool HoldsRecord(const OdbcRow& row, const InstallRecord& record) {
                                                 record.vehicle_model};
 }
 
-// The UPDATE with its guard: the row as it was before the install, or, without that, a row that
-// counts fewer installs than this record.
+// The UPDATE with its guard: the row still as it was before the install, or a row that counts
+// fewer installs than this record. The interface counts its own installs, so of two records of
+// one interface the newer one counts more: when two PCs both send late, the newer install wins
+// whichever arrives first, and a row the catalogue counts differently from the interface is
+// still replaced while nobody else changed it.
 SqlStatement GuardedUpdate(const InstallRecord& record) {
     SqlStatement update{
         u"UPDATE tolvanedevice SET sw_id=?, sw_build=?, vehicle_make=?, vehicle_model=?, updated_by=?, "
@@ -34,15 +37,15 @@ SqlStatement GuardedUpdate(const InstallRecord& record) {
          record.mcu_serial}};
     if (record.before) {
         update.text +=
-            u"total_updates=? AND COALESCE(update_date,'')=? AND COALESCE(vehicle_make,'')=? AND "
-            u"COALESCE(vehicle_model,'')=?";
+            u"((total_updates=? AND COALESCE(update_date,'')=? AND COALESCE(vehicle_make,'')=? AND "
+            u"COALESCE(vehicle_model,'')=?) OR total_updates<?)";
         const DeviceRowBaseline& before = *record.before;
         update.values.insert(update.values.end(), {SqlInteger(before.total_updates), before.update_date,
                                                    before.vehicle_make, before.vehicle_model});
     } else {
         update.text += u"total_updates<?";
-        update.values.push_back(SqlInteger(record.total_updates));
     }
+    update.values.push_back(SqlInteger(record.total_updates));
     return update;
 }
 

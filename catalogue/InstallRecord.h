@@ -5,8 +5,9 @@
 // the statement), so sending a record twice leaves the row as sending it once.
 //
 // A record also carries the interface's row as it was read before the install (its baseline). The
-// UPDATE changes the row only while it still holds that baseline, so a record sent late never
-// overwrites what another PC recorded for a newer install in the meantime.
+// UPDATE changes the row only while it still holds that baseline or counts fewer installs than the
+// record, so a record sent late never overwrites what another PC recorded for a newer install in
+// the meantime.
 #include <cstdint>
 #include <optional>
 #include <string>

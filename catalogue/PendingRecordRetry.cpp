@@ -17,8 +17,6 @@ void Write(DiagnosticsLog* log, const std::string& text) {
     }
 }
 
-}  // namespace
-
 bool IsConnectionLoss(const DbError& error) {
     // SQLSTATE class 08 (connection exception), a time-out, or MariaDB's "server has gone away"
     // and "lost connection": the record was not judged, so the try does not count.
@@ -26,22 +24,11 @@ bool IsConnectionLoss(const DbError& error) {
            error.nativeError == 2006 || error.nativeError == 2013;
 }
 
+}  // namespace
+
 RecordOutcome SendJournaledRecord(InstallJournal& journal, std::int64_t id, const InstallRecord& record,
                                   CatalogueConnection& connection, std::int64_t now, DbError& error) {
-    InstallRecord sent = record;
-    if (!sent.before) {
-        // Made while the catalogue could not be read: the row as it is now is what this record
-        // replaces, unless it already counts this install or a later one (checked by the UPDATE).
-        std::optional<DeviceRowBaseline> row;
-        if (!ReadDeviceRow(connection, record.mcu_serial, row, error)) {
-            return RecordOutcome::Failed;
-        }
-        if (row && row->total_updates < record.total_updates) {
-            sent.before = row;
-            journal.SaveBaseline(id, *row);
-        }
-    }
-    switch (SendInstallRecord(connection, sent, error)) {
+    switch (SendInstallRecord(connection, record, error)) {
         case RecordResult::Recorded:
             journal.MarkRecorded(id);
             return RecordOutcome::Recorded;

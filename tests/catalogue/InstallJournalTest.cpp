@@ -356,6 +356,16 @@ TEST_P(PendingRecordRetryTest, ALateRecordNeverOverwritesANewerInstallFromAnothe
     unknownBefore.total_updates = 4;
     EXPECT_EQ(SendInstallRecord(*connection, unknownBefore, error), RecordResult::Recorded);
     EXPECT_EQ(Row(kSerialA), (std::vector<std::string>{"1002", "4", "3 Series"}));
+
+    // Both PCs' records pending and sent late, the older first: the newer install still wins.
+    camaro.total_updates = 6;
+    camaro.before = registered;
+    bmw.total_updates = 5;
+    bmw.before = registered;
+    EXPECT_EQ(SendInstallRecord(*connection, bmw, error), RecordResult::Recorded);
+    EXPECT_EQ(SendInstallRecord(*connection, camaro, error), RecordResult::Recorded);
+    EXPECT_EQ(SendInstallRecord(*connection, bmw, error), RecordResult::Superseded);
+    EXPECT_EQ(Row(kSerialA), (std::vector<std::string>{"1501", "6", "Camaro"}));
 }
 
 TELVIX_BOTH_BACKENDS(PendingRecordRetryTest);
