@@ -47,10 +47,11 @@ constexpr AddedColumn kAddedColumns[] = {
     {"record_error", u"record_error TEXT"},
 };
 
-// A refused record waits a minute before its second try, then four times longer each time.
+// After its first refusal (often the install's own attempt) a record is tried again at the next
+// start; after the second it waits a minute, then four times longer each time.
 std::int64_t RetryDelaySeconds(int tries) {
-    std::int64_t delay = 60;
-    for (int i = 1; i < tries; ++i) {
+    std::int64_t delay = tries <= 1 ? 0 : 60;
+    for (int i = 2; i < tries; ++i) {
         delay *= 4;
     }
     return delay;

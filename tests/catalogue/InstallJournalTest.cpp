@@ -124,7 +124,8 @@ TEST(InstallJournal, PendingRecordsAreOldestFirstAndOnlyTheNewestOfEachInterface
     std::int64_t now = 1000;
     for (int tries = 1; tries < kMaxRecordTries; ++tries) {
         EXPECT_EQ(journal.NoteRefusal(unregistered, u"no row", now), RecordState::Pending);
-        EXPECT_EQ(journal.PendingRecords(now + 59).size(), 1u) << "not due yet after try " << tries;
+        EXPECT_EQ(journal.PendingRecords(now + 59).size(), tries == 1 ? 2u : 1u)
+            << "backoff after try " << tries;
         EXPECT_EQ(journal.PendingRecords(now + 60 * 256).size(), 2u) << "due again after try " << tries;
         now += 100000;
     }
@@ -309,7 +310,7 @@ TEST_P(PendingRecordRetryTest, SendsWhatWasNotTakenOnceAndNeverAnOvertakenRecord
     EXPECT_EQ(Row(kSerialB), (std::vector<std::string>{"1000", "1", ""}))
         << "the overtaken record is not sent";
     EXPECT_FALSE(journal.IsPending(lost));
-    EXPECT_EQ(journal.PendingRecords(JournalNow() + 3600).size(), 1u)
+    EXPECT_EQ(journal.PendingRecords(JournalNow()).size(), 1u)
         << "the interface without a row stays pending for a few more tries";
 
     // Taken once, never sent again.

@@ -1,12 +1,7 @@
 // The headless program killed (SIGKILL) at points spread over an install and started again: an
 // interface whose software went in always ends with its record in the catalogue, and one killed
 // before that never gets a record it does not carry.
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -22,78 +17,12 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UniqueMcuId.h"
-
-extern char** environ;
+#include "tests/support/linux/ChildProcess.h"
 
 namespace {
 using namespace std::chrono_literals;
 
-const std::string kCli = std::string(TELVIX_BINARY_DIR) + "/tools/cli/telvix-cli";
-
-// Runs telvix-cli; when killAtState is given, kills it the moment its --verbose log reports that
-// controller state. Returns the exit status (or -SIGKILL) and what it printed on stdout.
-struct ChildRun {
-    int status = 0;
-    std::string out;
-    bool killed = false;
-};
-
-ChildRun RunChild(std::vector<std::string> args, std::optional<int> killAtState) {
-    int outPipe[2], errPipe[2];
-    EXPECT_EQ(::pipe(outPipe), 0);
-    EXPECT_EQ(::pipe(errPipe), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
-    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
-    args.insert(args.begin(), kCli);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    EXPECT_EQ(::posix_spawn(&pid, kCli.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(outPipe[1]);
-    ::close(errPipe[1]);
-
-    ChildRun run;
-    const std::string marker = killAtState ? "] state " + std::to_string(*killAtState) + "\n" : "";
-    std::string err;
-    const auto deadline = std::chrono::steady_clock::now() + 120s;
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    int open = 2;
-    while (open > 0 && std::chrono::steady_clock::now() < deadline) {
-        if (::poll(fds, 2, 1000) <= 0)
-            continue;
-        for (pollfd& fd : fds) {
-            if (fd.fd < 0 || !(fd.revents & (POLLIN | POLLHUP)))
-                continue;
-            char buffer[4096];
-            const ssize_t n = ::read(fd.fd, buffer, sizeof buffer);
-            if (n <= 0) {
-                ::close(fd.fd);
-                fd.fd = -1;
-                --open;
-                continue;
-            }
-            (fd.fd == outPipe[0] ? run.out : err).append(buffer, static_cast<std::size_t>(n));
-        }
-        if (!run.killed && !marker.empty() && err.find(marker) != std::string::npos) {
-            ::kill(pid, SIGKILL);
-            run.killed = true;
-        }
-    }
-    for (pollfd& fd : fds)
-        if (fd.fd >= 0)
-            ::close(fd.fd);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    return run;
-}
+const std::string kCli = BuiltCli();
 
 // A settings file naming the test servers, found through TELVIX_UPDATER_CONFIG while it lives.
 class KillTestSettings {
@@ -130,7 +59,7 @@ TEST(CliKillPoints, AFlashedInterfaceAlwaysEndsWithItsRecordAfterARestart) {
     KillTestSettings settings(*servers, folder.Path() / "updater.ini");
     const std::string model = "QD7720R";
 
-    const ChildRun search = RunChild({"--emulate", model, "--json", "search"}, std::nullopt);
+    const ChildRun search = RunChild(kCli, {"--emulate", model, "--json", "search"});
     ASSERT_EQ(search.status, 0);
     const nlohmann::json rows = nlohmann::json::parse(search.out);
     ASSERT_GE(rows.size(), 2u);
@@ -163,14 +92,14 @@ TEST(CliKillPoints, AFlashedInterfaceAlwaysEndsWithItsRecordAfterARestart) {
             args.insert(args.end(), command.begin(), command.end());
             return args;
         };
-        const ChildRun killed =
-            RunChild(withCommand({"--verbose", "install", "--row", "0", "--yes"}), point.state);
+        const ChildRun killed = RunChild(kCli, withCommand({"--verbose", "install", "--row", "0", "--yes"}),
+                                         {}, "] state " + std::to_string(point.state) + "\n");
         ASSERT_TRUE(killed.killed) << "state " << point.state << " never reported";
         EXPECT_EQ(killed.status, -SIGKILL);
 
         // Started again (a status run sends what the journal owes); a pass may need a second start.
         for (int start = 0; start < 3; ++start) {
-            ASSERT_EQ(RunChild(withCommand({"status"}), std::nullopt).status, 0);
+            ASSERT_EQ(RunChild(kCli, withCommand({"status"})).status, 0);
             if (servers->ReadDevice(serial)->swId == (point.flashed ? target->swId : carried->swId))
                 break;
         }
