@@ -56,6 +56,10 @@ inline constexpr std::u16string_view kRecordPending =
     u"The install record is pending: it is kept and sent to the catalogue again.";
 inline constexpr std::u16string_view kRecordNotKept =
     u"The install record was not kept: the install journal cannot be used.";
+inline constexpr std::u16string_view kRecordSuperseded =
+    u"The install record was not sent: the catalogue already holds a newer install of this interface.";
+inline constexpr std::u16string_view kRecordRefused =
+    u"The install record was refused by the catalogue and is not sent again.";
 // Our own: the catalogue could not say how the model is flashed; the driver's message follows.
 inline constexpr std::u16string_view kErrorCatalogue = u"ERROR: Catalogue not reachable";
 }  // namespace texts

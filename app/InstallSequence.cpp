@@ -178,7 +178,10 @@ void MainController::WaitConfigWrite() {
 // with the database error (the catalogue's lookup would only repeat what it could not do).
 void MainController::CheckIntegrity() {
     if (context_.recordFailed) {
-        const auto fate = context_.recordJournaled ? texts::kRecordPending : texts::kRecordNotKept;
+        const auto fate = context_.recordFate == RECORD_FATE_PENDING      ? texts::kRecordPending
+                          : context_.recordFate == RECORD_FATE_SUPERSEDED ? texts::kRecordSuperseded
+                          : context_.recordFate == RECORD_FATE_REFUSED    ? texts::kRecordRefused
+                                                                          : texts::kRecordNotKept;
         ports_.progress.ShowStepText(std::u16string(texts::kErrorDatabase) + u"\n" + std::u16string(fate));
         ports_.progress.ShowOutcome(false);
         operations_.JournalInstallEnd(false, texts::kErrorDatabase);

@@ -86,32 +86,48 @@ class Operation {
     // state is a failure too, never taken as "already sent".
     bool RecordInstall() {
         InstallJournal* journal = input_.journalId != 0 ? hooks_.journal : nullptr;
-        bool taken = false;
+        RecordOutcome outcome = RecordOutcome::Failed;
         if (journal != nullptr) {
             const auto sending = journal->LockSendingFirst();
             const std::optional<RecordState> state = journal->StateOf(input_.journalId);
             if (!state) {
                 error_.message = u"the install journal cannot be read";
             } else if (*state != RecordState::Pending) {
-                return *state == RecordState::Recorded;  // a retry pass sent it already
+                outcome = *state == RecordState::Recorded ? RecordOutcome::Recorded  // a retry pass sent it
+                                                          : RecordOutcome::Superseded;
             } else {
                 InstallRecord record = input_.record;
                 if (!record.before && ReadBaseline(record) && record.before) {
                     journal->SaveBaseline(input_.journalId, *record.before);
                 }
-                taken = SendJournaledRecord(*journal, input_.journalId, record, connection_, JournalNow(),
-                                            error_) == RecordOutcome::Recorded;
+                outcome = SendJournaledRecord(*journal, input_.journalId, record, connection_, JournalNow(),
+                                              error_);
             }
         } else {
-            taken = SendUnjournaled();
+            outcome = SendUnjournaled();
         }
-        if (!taken && hooks_.log != nullptr) {
-            hooks_.log->Write("catalogue", "the install record of interface " +
-                                               ToUtf8(input_.record.mcu_serial) +
-                                               " was not taken: " + ToUtf8(error_.message) +
-                                               (journal != nullptr ? "; the journal keeps it" : ""));
+        ctx_.recordFate = FateOf(outcome, journal != nullptr);
+        if (outcome != RecordOutcome::Recorded && hooks_.log != nullptr) {
+            hooks_.log->Write("catalogue",
+                              "the install record of interface " + ToUtf8(input_.record.mcu_serial) +
+                                  " was not taken: " + ToUtf8(error_.message) +
+                                  (ctx_.recordFate == RECORD_FATE_PENDING ? "; the journal keeps it" : ""));
         }
-        return taken;
+        return outcome == RecordOutcome::Recorded;
+    }
+
+    static std::int32_t FateOf(RecordOutcome outcome, bool journaled) {
+        switch (outcome) {
+            case RecordOutcome::Recorded:
+                return RECORD_FATE_NONE;
+            case RecordOutcome::Superseded:
+                return RECORD_FATE_SUPERSEDED;
+            case RecordOutcome::Refused:
+                return RECORD_FATE_REFUSED;
+            case RecordOutcome::Failed:
+                break;
+        }
+        return journaled ? RECORD_FATE_PENDING : RECORD_FATE_NONE;
     }
 
     // An interface that started in its bootloader was not looked up before its install: its row
@@ -120,24 +136,24 @@ class Operation {
         return ReadDeviceRow(connection_, record.mcu_serial, record.before, error_);
     }
 
-    bool SendUnjournaled() {
+    RecordOutcome SendUnjournaled() {
         InstallRecord record = input_.record;
         if (!record.before && !ReadBaseline(record)) {
-            return false;
+            return RecordOutcome::Failed;
         }
         switch (SendInstallRecord(connection_, record, error_)) {
             case RecordResult::Recorded:
-                return true;
+                return RecordOutcome::Recorded;
             case RecordResult::NoRow:
                 error_.message = u"no such interface";
-                return false;
+                return RecordOutcome::Failed;
             case RecordResult::Superseded:
-                error_.message = u"its row changed since it was read";
-                return false;
+                error_.message = u"the catalogue holds a newer install of the interface";
+                return RecordOutcome::Superseded;
             case RecordResult::Failed:
                 break;
         }
-        return false;
+        return RecordOutcome::Failed;
     }
 
     bool LoadUpgrade() {
@@ -226,7 +242,8 @@ void DatabaseWorker::Start(std::int32_t operation) {
         input.journalId = hooks_.journal->SaveRecord(input.record);
     }
     if (operation == DB_OP_RECORD_INSTALL) {
-        ctx_.recordJournaled = input.journalId != 0;
+        // Until the run says otherwise (it may not reach the catalogue at all).
+        ctx_.recordFate = input.journalId != 0 ? RECORD_FATE_PENDING : RECORD_FATE_NONE;
     }
     ctx_.dbResult.store(DB_BUSY, std::memory_order_release);
     thread_ =

@@ -299,7 +299,7 @@ TEST(InstallSequence, ARecordNotTakenStillStampsTheInterfaceAndEndsWithTheDataba
         }
         ASSERT_EQ(bed.context.mainState, MS_WAIT_RECORD);
         bed.context.dbResult = DB_FAILED;
-        bed.context.recordJournaled = journaled;
+        bed.context.recordFate = journaled ? RECORD_FATE_PENDING : RECORD_FATE_NONE;
         bed.controller.RunMainState();
         for (int i = 0; i < 80 && bed.context.mainState != MS_RECORD_FAILED; ++i) {
             bed.controller.RunMainState();
