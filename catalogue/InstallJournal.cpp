@@ -123,6 +123,13 @@ JournalEntry EntryOf(const OdbcRow& row) {
     return entry;
 }
 
+// The SQLite driver reads its file name up to the next ";" of the connection string and knows no
+// quoting: a path with one would open (or create) another file.
+bool DriverCanName(const std::filesystem::path& file) {
+    return file.string().find(';') == std::string::npos;
+}
+constexpr char kUnnameable[] = "its path holds a \";\", which the SQLite driver cannot open";
+
 std::string ConnectionString(const std::filesystem::path& file, bool mayCreate) {
     std::string text = "Driver=" + SqliteOdbcDriver() + ";Database=" + OdbcDriverFilePath(file) +
                        ";Timeout=5000;SyncPragma=FULL";
@@ -157,6 +164,10 @@ InstallJournal::InstallJournal(std::filesystem::path file, DiagnosticsLog* log)
 // Called with the journal's lock held, or from the constructor.
 void InstallJournal::Open() {
     if (file_.empty()) {
+        return;
+    }
+    if (!DriverCanName(file_)) {
+        Note(kUnnameable);
         return;
     }
     std::error_code error;
@@ -471,6 +482,10 @@ std::vector<JournalEntry> InstallJournal::Entries() {
 std::optional<std::vector<JournalEntry>> InstallJournal::Read(const std::filesystem::path& file,
                                                               std::string& why) {
     std::vector<JournalEntry> entries;
+    if (!DriverCanName(file)) {
+        why = kUnnameable;
+        return std::nullopt;
+    }
     std::error_code missing;
     if (!std::filesystem::exists(file, missing)) {
         return entries;

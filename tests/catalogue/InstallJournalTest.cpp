@@ -249,6 +249,12 @@ TEST(InstallJournal, UnusableFileIsLoggedAndInstallsGoOnWithoutIt) {
     journal.EndInstall(true, u"Software has been successfully installed");
     EXPECT_TRUE(journal.PendingRecords(0).empty());
 
+    // A data folder whose path holds a ";": said, and no other file opened in its place.
+    InstallJournal semicolon(folder.Path() / "a;b" / "journal.sqlite", &log);
+    EXPECT_FALSE(semicolon.IsOpen());
+    EXPECT_NE(semicolon.Problem().find(";"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "a"));
+
     std::string why;
     EXPECT_THAT(InstallJournal::Read(folder.Path() / "none-yet.sqlite", why),
                 ::testing::Optional(::testing::IsEmpty()));
