@@ -80,5 +80,6 @@ TEST(SoakRun, ShortRunHasNoFalseSuccessHangOrLostRecord) {
     EXPECT_EQ(figures.hangs, 0);
     EXPECT_EQ(figures.unsound, 0);
     EXPECT_EQ(figures.journalMissing, 0);
+    EXPECT_EQ(figures.rowsRegressed, 0);
 }
 }  // namespace
