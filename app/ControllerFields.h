@@ -106,6 +106,9 @@ struct ControllerFields {
     bool imagePrepared = false;       // a fetched, verified image waits in the flashing engine
     bool identityKnown = false;       // the connected interface's configuration has been read
     bool identityReadIssued = false;  // the install's record waits for that read
+    // The catalogue did not take the install's record: the device steps go on all the same, so
+    // that the interface carries its new vehicle, and the install ends with the database error.
+    bool recordFailed = false;
 
     // Waiting for the outcome of feature programming: ticks since the last status request, and
     // the status requests repeated since the first.

@@ -62,4 +62,6 @@ class ControllerOperations {
     // progress dialog finished on. Without a journal they do nothing.
     virtual void JournalInstallStart(bool /*upgrade*/) {}
     virtual void JournalInstallEnd(bool /*succeeded*/, std::u16string_view /*outcome*/) {}
+    // The install's software is in the interface: from here on its record is owed to the catalogue.
+    virtual void JournalInstallFlashed() {}
 };

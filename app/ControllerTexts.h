@@ -56,6 +56,15 @@ inline constexpr std::u16string_view kErrorDatabase = u"ERROR: Can't update data
 inline constexpr std::u16string_view kErrorMemory = u"ERROR: Can't update device memory";
 inline constexpr std::u16string_view kErrorVerify = u"ERROR: Device memory can't be verified";
 inline constexpr std::u16string_view kErrorUpdate = u"ERROR: Update failed";
+// Our own: the second line under the database error, saying what became of the install's record.
+inline constexpr std::u16string_view kRecordPending =
+    u"The install record is pending: it is kept and sent to the catalogue again.";
+inline constexpr std::u16string_view kRecordNotKept =
+    u"The install record was not kept: the install journal cannot be used.";
+inline constexpr std::u16string_view kRecordSuperseded =
+    u"The install record was not sent: the catalogue already holds a newer install of this interface.";
+inline constexpr std::u16string_view kRecordRefused =
+    u"The install record was refused by the catalogue and is not sent again.";
 // Our own: the catalogue could not say how the model is flashed; the driver's message follows.
 inline constexpr std::u16string_view kErrorCatalogue = u"ERROR: Catalogue not reachable";
 }  // namespace texts

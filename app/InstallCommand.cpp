@@ -8,8 +8,11 @@ void MainController::OnInstall() {
         Next(MS_DETAILS_FAILED);
         return;
     }
-    Next(PrepareInstall(/*loadImageDetails=*/false));
-    operations_.JournalInstallStart(/*upgrade=*/false);
+    const ControllerState next = PrepareInstall(/*loadImageDetails=*/false);
+    Next(next);
+    // An install refused before anything was sent leaves no row in the journal.
+    if (next != MS_IDLE)
+        operations_.JournalInstallStart(/*upgrade=*/false);
 }
 
 // Without the catalogue's answer the route is unknown: guessing the update volume would reboot a
@@ -17,6 +20,7 @@ void MainController::OnInstall() {
 ControllerState MainController::PrepareInstall(bool loadImageDetails) {
     context_.imagePrepared = false;
     context_.identityReadIssued = false;
+    context_.recordFailed = false;
     const HidBootloaderLookup lookup = operations_.LookUpHidBootloader();
     if (lookup.answer == HidBootloader::LookupFailed) {
         std::u16string text(texts::kErrorCatalogue);

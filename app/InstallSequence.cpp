@@ -97,6 +97,7 @@ void MainController::FollowFlash() {
 }
 
 void MainController::WaitInit() {
+    operations_.JournalInstallFlashed();
     Step(texts::kStepWaitInit, 39);
     context_.restartWaitTicks = 0;
     Next(MS_WAIT_APPLICATION);
@@ -142,13 +143,13 @@ void MainController::StartRecord() {
     Next(MS_WAIT_RECORD);
 }
 
+// A record the catalogue did not take does not stop the install: the interface already carries
+// the new software, and only the configuration write stamps it with the new vehicle.
 void MainController::WaitRecord() {
     const std::int32_t result = context_.dbResult.load(std::memory_order_acquire);
-    if (result == DB_DONE) {
+    if (result == DB_DONE || result == DB_FAILED) {
+        context_.recordFailed = result == DB_FAILED;
         Next(MS_UPDATE_MEMORY);
-    } else if (result == DB_FAILED) {
-        FinishAborted(texts::kErrorDatabase);
-        Next(MS_RECORD_FAILED);
     }
 }
 
@@ -173,7 +174,20 @@ void MainController::WaitConfigWrite() {
     }
 }
 
+// After the device steps of an install whose record the catalogue did not take, the install ends
+// with the database error (the catalogue's lookup would only repeat what it could not do).
 void MainController::CheckIntegrity() {
+    if (context_.recordFailed) {
+        const auto fate = context_.recordFate == RECORD_FATE_PENDING      ? texts::kRecordPending
+                          : context_.recordFate == RECORD_FATE_SUPERSEDED ? texts::kRecordSuperseded
+                          : context_.recordFate == RECORD_FATE_REFUSED    ? texts::kRecordRefused
+                                                                          : texts::kRecordNotKept;
+        ports_.progress.ShowStepText(std::u16string(texts::kErrorDatabase) + u"\n" + std::u16string(fate));
+        ports_.progress.ShowOutcome(false);
+        operations_.JournalInstallEnd(false, texts::kErrorDatabase);
+        Next(MS_RECORD_FAILED);
+        return;
+    }
     Step(texts::kStepIntegrity, 91);
     StartWorker(DB_OP_CURRENT_SOFTWARE, MS_WAIT_INTEGRITY);
 }

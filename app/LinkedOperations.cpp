@@ -73,6 +73,15 @@ void LinkedOperations::JournalInstallStart(bool upgrade) {
     if (upgrade)
         start.route += u", upgrade";
     s_.journal->BeginInstall(start);
+    // An interface in application mode has told who it is: its record is known before the first
+    // byte goes to it. One that started in its bootloader gets its record at the record step.
+    if (c.identityKnown)
+        s_.databaseWorker.PrepareRecord();
+}
+
+void LinkedOperations::JournalInstallFlashed() {
+    if (s_.journal != nullptr)
+        s_.journal->MarkFlashed();
 }
 
 void LinkedOperations::JournalInstallEnd(bool succeeded, std::u16string_view outcome) {

@@ -43,6 +43,7 @@ class LinkedOperations final : public ControllerOperations {
     int FetchImage() override;
     void JournalInstallStart(bool upgrade) override;
     void JournalInstallEnd(bool succeeded, std::u16string_view outcome) override;
+    void JournalInstallFlashed() override;
 
   private:
     LinkedSubsystems s_;

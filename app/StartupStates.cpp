@@ -107,6 +107,8 @@ void MainController::WaitUpgrade() {
 // its image length and digest are loaded with it, so the image is fetched and checked first.
 void MainController::StartUpgrade() {
     ports_.progress.Show();
-    Next(PrepareInstall(/*loadImageDetails=*/true));
-    operations_.JournalInstallStart(/*upgrade=*/true);
+    const ControllerState next = PrepareInstall(/*loadImageDetails=*/true);
+    Next(next);
+    if (next != MS_IDLE)
+        operations_.JournalInstallStart(/*upgrade=*/true);
 }

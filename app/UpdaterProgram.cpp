@@ -22,6 +22,7 @@
 #include "link/DeviceLink.h"
 #include "link/FlashEngine.h"
 #include "link/LinkWindow.h"
+#include "platform/Text.h"
 #include "retrieval/FtpWorker.h"
 #include "settings/SettingsRequests.h"
 
@@ -117,6 +118,8 @@ void UpdaterProgram::Start() {
     // The timer is set before the version check, so ticks may run while its message is open.
     parts_->controller.RestartMainTimer();
     parts_->recordRetry.Request();
+    if (const std::u16string problem = JournalProblem(); !problem.empty())
+        parts_->adapters.searchPanel.SetResultLabel(problem);
     CheckUpdaterVersion(parts_->catalogue, ctx.endpoints.makerWebAddress, parts_->adapters.messages);
 }
 
@@ -185,6 +188,11 @@ void UpdaterProgram::RequestOverlayRead() {
 
 std::u16string UpdaterProgram::IdentitySummary() const {
     return FormatIdentitySummary(parts_->context);
+}
+
+std::u16string UpdaterProgram::JournalProblem() const {
+    const std::string why = parts_->journal.Problem();
+    return why.empty() ? std::u16string() : u"Install journal cannot be used: " + FromUtf8(why);
 }
 
 UpdaterContext& UpdaterProgram::Context() {

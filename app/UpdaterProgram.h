@@ -77,8 +77,9 @@ class UpdaterProgram {
 
     // The window's initialisation: resets the controller's and the link's flags, stores MS_START
     // and REPLY_PENDING, shows "Device disconnected", sets the main timer, asks for the install
-    // records the catalogue did not take to be sent again (in the background), then runs the
-    // updater version check (which may show its message while ticks already arrive).
+    // records the catalogue did not take to be sent again (in the background), says in the search
+    // results' label when the install journal cannot be used, then runs the updater version check
+    // (which may show its message while ticks already arrive).
     void Start();
     // The window's destruction: when a link was opened, stops the report threads and closes the
     // channel; ends the subscription to device notifications, so deviceChangeQueued is not called
@@ -106,6 +107,9 @@ class UpdaterProgram {
     void RequestOverlayRead();
     // The identity message's text.
     std::u16string IdentitySummary() const;
+    // Why the install journal cannot be used, as Start showed it in the search results' label;
+    // empty when it can (or when none was asked for).
+    std::u16string JournalProblem() const;
 
     UpdaterContext& Context();
     MainController& Controller();

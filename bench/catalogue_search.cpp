@@ -62,10 +62,9 @@ std::string ClientStatement() {
     choice.make = u"Hyundai";
     SqlStatement statement = SearchStatement(choice);
     std::string text = ToUtf8(statement.text);
-    for (const std::u16string& value : statement.values) {
+    for (const OdbcValue& value : statement.values) {
         const std::size_t at = text.find('?');
-        std::string quoted(1, '\'');
-        quoted.append(ToUtf8(value)).push_back('\'');
+        std::string quoted = value.isInteger ? std::to_string(value.integer) : "'" + ToUtf8(value.text) + "'";
         text.replace(at, 1, quoted);
     }
     return text;

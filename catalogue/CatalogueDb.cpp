@@ -153,7 +153,7 @@ std::unique_ptr<OdbcStatement> CatalogueConnection::Run(const SqlStatement& stat
         // A second after the server's own statement limit, whose error says more.
         stmt->CancelCallsAfter(std::chrono::seconds(timeoutSeconds_ + 1));
     }
-    if (!stmt->BindTexts(statement.values) || !stmt->Execute(statement.text)) {
+    if (!stmt->BindValues(statement.values) || !stmt->Execute(statement.text)) {
         error = ToDbError(stmt->Diagnostic());
         return nullptr;
     }

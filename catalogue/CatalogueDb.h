@@ -29,11 +29,16 @@ struct DbError {
     std::u16string message;  // the driver's message without its bracketed tags
 };
 
-// A statement: its text, with "?" where a text value goes, and those values in order.
+// A statement: its text, with "?" where a value goes, and those values in order (texts, and
+// integers made with SqlInteger).
 struct SqlStatement {
     std::u16string text;
-    std::vector<std::u16string> values;
+    std::vector<OdbcValue> values;
 };
+
+inline OdbcValue SqlInteger(std::int64_t value) {
+    return OdbcValue::Integer(value);
+}
 
 enum class OpenMode { ReadOnly, Writable };
 

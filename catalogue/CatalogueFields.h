@@ -7,12 +7,22 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "catalogue/DeviceRowBaseline.h"
 #include "catalogue/EndpointSettings.h"
 #include "catalogue/SoftwareRecord.h"
 
 enum DbResult : std::int32_t { DB_BUSY = 11, DB_DONE = 80, DB_FAILED = 81 };
+
+// What became of an install record the catalogue did not take.
+enum RecordFate : std::int32_t {
+    RECORD_FATE_NONE = 0,        // taken, or not tried
+    RECORD_FATE_PENDING = 1,     // kept in the journal for a later try
+    RECORD_FATE_SUPERSEDED = 2,  // the catalogue holds a newer install of the interface
+    RECORD_FATE_REFUSED = 3,     // refused for good
+};
 
 enum DbOperation : std::int32_t {
     DB_OP_CURRENT_SOFTWARE = 0,
@@ -35,6 +45,13 @@ struct CatalogueFields {
     std::atomic<std::int32_t> dbResult{0};
     std::int32_t dbRowCount = 0;
     std::u16string label_serial;
+    // The connected interface's catalogue row as the label-serial lookup read it (nothing when it
+    // has none), and the serial it was read for: the baseline of the next install's record.
+    std::optional<DeviceRowBaseline> deviceRow;
+    std::u16string deviceRowSerial;
+    // What became of the last install record the catalogue did not take: set when the run starts
+    // (pending when the journal holds it), then by the run (read after dbResult).
+    std::int32_t recordFate = RECORD_FATE_NONE;
     std::int32_t selectedRow = 0;
     std::array<SearchRow, kMaxSearchRows> SearchRows{};
     SoftwareRecord softwareRecord;

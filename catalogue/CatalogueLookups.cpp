@@ -9,16 +9,17 @@ namespace {
 // The build clause of the selected row's entry. An entry without a build (NULL, or blank in a text
 // column) is found as such: "sw_build=0" misses a NULL, and a blank compares equal to 0 on MariaDB,
 // which would also find the entry with build 0. So build 0 also asks for a non-blank value.
-std::u16string BuildClause(const SearchRow& kept) {
+void AddBuildClause(const SearchRow& kept, SqlStatement& statement) {
     constexpr char16_t kBlank[] = u"TRIM(CAST(sw_build AS CHAR))=''";
     if (kept.sw_build_empty) {
-        return u"(sw_build IS NULL OR " + std::u16string(kBlank) + u")";
+        statement.text += u"(sw_build IS NULL OR " + std::u16string(kBlank) + u")";
+        return;
     }
-    std::u16string clause = u"sw_build=" + DecimalText(kept.sw_build);
+    statement.text += u"sw_build=?";
+    statement.values.push_back(SqlInteger(kept.sw_build));
     if (kept.sw_build == 0) {
-        clause += u" AND NOT " + std::u16string(kBlank);
+        statement.text += u" AND NOT " + std::u16string(kBlank);
     }
-    return clause;
 }
 
 }  // namespace
@@ -32,10 +33,12 @@ bool LoadSelectedSoftware(UpdaterContext& ctx, const SearchPanel& panel, const C
     const std::u16string make = panel.ResultText(row, ResultColumn::Make);
     const std::u16string model = panel.ResultText(row, ResultColumn::Model);
     const SearchRow& kept = ctx.SearchRows[static_cast<std::size_t>(row)];
-    const SqlStatement statement{
-        u"SELECT * FROM tolvanesw where vehicle_make=? AND vehicle_model=? AND sw_id=" +
-            DecimalText(kept.sw_id) + u" AND " + BuildClause(kept) + u" AND mfg_id=?",
-        {make, model, ctx.mfg_id}};
+    SqlStatement statement{
+        u"SELECT * FROM tolvanesw where vehicle_make=? AND vehicle_model=? AND sw_id=? AND ",
+        {make, model, SqlInteger(kept.sw_id)}};
+    AddBuildClause(kept, statement);
+    statement.text += u" AND mfg_id=?";
+    statement.values.push_back(ctx.mfg_id);
     DbError error;
     auto connection = db.Open(OpenMode::ReadOnly, error);
     if (!connection) {
@@ -62,8 +65,8 @@ bool LoadImageDetails(UpdaterContext& ctx, const CatalogueDb& db) {
     std::u16string md5;
     std::int32_t rows = 0;
     const bool ok = connection->Query(
-        SqlStatement{
-            u"SELECT SW_LENGTH, SW_MD5 FROM tolvanesw WHERE id=" + DecimalText(ctx.softwareRecord.id), {}},
+        SqlStatement{u"SELECT SW_LENGTH, SW_MD5 FROM tolvanesw WHERE id=?",
+                     {SqlInteger(ctx.softwareRecord.id)}},
         [&](const OdbcRow& r) {
             length = DecimalAs<std::uint32_t>(r.Text("SW_LENGTH"));
             md5 = r.Text("SW_MD5");

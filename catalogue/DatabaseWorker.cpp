@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueValues.h"
 #include "catalogue/InstallJournal.h"
+#include "catalogue/PendingRecordRetry.h"
 #include "catalogue/SoftwareRows.h"
 #include "platform/DiagnosticsLog.h"
 #include "platform/Text.h"
@@ -40,10 +41,9 @@ class Operation {
         const SqlStatement statement{
             u"SELECT sw_description, sw_valid_status, vehicle_year_from, vehicle_year_to FROM tolvanesw "
             u"where "
-            u"mfg_id=? AND sw_id='" +
-                DecimalText(input_.softwareId) + u"' AND sw_build='" + DecimalText(input_.softwareBuild) +
-                u"' AND vehicle_make=? AND vehicle_model=?",
-            {input_.mfgId, input_.vehicleMake, input_.vehicleModel}};
+            u"mfg_id=? AND sw_id=? AND sw_build=? AND vehicle_make=? AND vehicle_model=?",
+            {input_.mfgId, SqlInteger(input_.softwareId), SqlInteger(input_.softwareBuild),
+             input_.vehicleMake, input_.vehicleModel}};
         std::int32_t rows = 0;
         return connection_.Query(
             statement,
@@ -56,50 +56,112 @@ class Operation {
             rows, error_);
     }
 
+    // The row's install columns come with the label: they are the baseline of the next install's
+    // record, read before that install begins.
     bool LabelSerial() {
         ctx_.label_serial.clear();
+        ctx_.deviceRow.reset();
+        ctx_.deviceRowSerial = input_.mcuSerial;
         std::int32_t rows = 0;
         const bool ok = connection_.Query(
-            SqlStatement{u"SELECT label_serial FROM tolvanedevice WHERE mcu_serial=?", {input_.mcuSerial}},
-            [&](const OdbcRow& row) { ctx_.label_serial = row.Text("label_serial"); }, rows, error_);
+            SqlStatement{u"SELECT label_serial, total_updates, update_date, vehicle_make, vehicle_model FROM "
+                         u"tolvanedevice WHERE mcu_serial=?",
+                         {input_.mcuSerial}},
+            [&](const OdbcRow& row) {
+                ctx_.label_serial = row.Text("label_serial");
+                ctx_.deviceRow =
+                    DeviceRowBaseline{DecimalValue(row.Text("total_updates")), row.Text("update_date"),
+                                      row.Text("vehicle_make"), row.Text("vehicle_model")};
+            },
+            rows, error_);
+        if (!ok) {
+            ctx_.deviceRowSerial.clear();
+        }
         ctx_.dbRowCount = rows;
         return ok;
     }
 
     // An UPDATE that changes no row is a failure: the install would go unrecorded. A failed
-    // record stays pending in the journal for a retry.
+    // record stays pending in the journal for a retry; a journal that cannot tell the record's
+    // state is a failure too, never taken as "already sent".
     bool RecordInstall() {
         InstallJournal* journal = input_.journalId != 0 ? hooks_.journal : nullptr;
-        std::unique_lock<std::mutex> sending;
+        RecordOutcome outcome = RecordOutcome::Failed;
         if (journal != nullptr) {
-            sending = journal->LockSending();
-            if (!journal->IsPending(input_.journalId)) {
-                return true;  // a retry pass sent it already
+            const auto sending = journal->LockSendingFirst();
+            const std::optional<RecordState> state = journal->StateOf(input_.journalId);
+            if (!state) {
+                error_.message = u"the install journal cannot be read";
+            } else if (*state != RecordState::Pending) {
+                outcome = *state == RecordState::Recorded ? RecordOutcome::Recorded  // a retry pass sent it
+                                                          : RecordOutcome::Superseded;
+            } else {
+                InstallRecord record = input_.record;
+                if (!record.before && ReadBaseline(record) && record.before) {
+                    journal->SaveBaseline(input_.journalId, *record.before);
+                }
+                outcome = SendJournaledRecord(*journal, input_.journalId, record, connection_, JournalNow(),
+                                              error_);
             }
+        } else {
+            outcome = SendUnjournaled();
         }
-        const RecordResult result = SendInstallRecord(connection_, input_.record, error_);
-        if (result == RecordResult::Recorded) {
-            if (journal != nullptr) {
-                journal->MarkRecorded(input_.journalId);
-            }
-            return true;
-        }
-        if (hooks_.log != nullptr) {
+        ctx_.recordFate = FateOf(outcome, journal != nullptr);
+        if (outcome != RecordOutcome::Recorded && hooks_.log != nullptr) {
             hooks_.log->Write("catalogue",
                               "the install record of interface " + ToUtf8(input_.record.mcu_serial) +
-                                  " was not taken: " +
-                                  (result == RecordResult::NoRow ? std::string("no such interface")
-                                                                 : ToUtf8(error_.message)) +
-                                  (journal != nullptr ? "; the journal keeps it for a retry" : ""));
+                                  " was not taken: " + ToUtf8(error_.message) +
+                                  (ctx_.recordFate == RECORD_FATE_PENDING ? "; the journal keeps it" : ""));
         }
-        return false;
+        return outcome == RecordOutcome::Recorded;
+    }
+
+    static std::int32_t FateOf(RecordOutcome outcome, bool journaled) {
+        switch (outcome) {
+            case RecordOutcome::Recorded:
+                return RECORD_FATE_NONE;
+            case RecordOutcome::Superseded:
+                return RECORD_FATE_SUPERSEDED;
+            case RecordOutcome::Refused:
+                return RECORD_FATE_REFUSED;
+            case RecordOutcome::Failed:
+                break;
+        }
+        return journaled ? RECORD_FATE_PENDING : RECORD_FATE_NONE;
+    }
+
+    // An interface that started in its bootloader was not looked up before its install: its row
+    // as it is now, just before the record's first sending, is what the record replaces.
+    bool ReadBaseline(InstallRecord& record) {
+        return ReadDeviceRow(connection_, record.mcu_serial, record.before, error_);
+    }
+
+    RecordOutcome SendUnjournaled() {
+        InstallRecord record = input_.record;
+        if (!record.before && !ReadBaseline(record)) {
+            return RecordOutcome::Failed;
+        }
+        switch (SendInstallRecord(connection_, record, error_)) {
+            case RecordResult::Recorded:
+                return RecordOutcome::Recorded;
+            case RecordResult::NoRow:
+                error_.message = u"no such interface";
+                return RecordOutcome::Failed;
+            case RecordResult::Superseded:
+                error_.message = u"the catalogue holds a newer install of the interface";
+                return RecordOutcome::Superseded;
+            case RecordResult::Failed:
+                break;
+        }
+        return RecordOutcome::Failed;
     }
 
     bool LoadUpgrade() {
-        const SqlStatement statement{u"SELECT * FROM tolvanesw where mfg_id=? AND sw_id='" +
-                                         DecimalText(input_.softwareId) +
-                                         u"' AND sw_valid_status <> 0 AND vehicle_make=? AND vehicle_model=?",
-                                     {input_.mfgId, input_.vehicleMake, input_.vehicleModel}};
+        const SqlStatement statement{
+            u"SELECT * FROM tolvanesw where mfg_id=? AND sw_id=? AND sw_valid_status <> 0 AND vehicle_make=? "
+            u"AND "
+            u"vehicle_model=?",
+            {input_.mfgId, SqlInteger(input_.softwareId), input_.vehicleMake, input_.vehicleModel}};
         std::int32_t rows = 0;
         const bool ok = connection_.Query(
             statement,
@@ -130,6 +192,9 @@ DatabaseRunInput CopyRunInput(const UpdaterContext& ctx, std::int32_t operation,
     if (operation == DB_OP_RECORD_INSTALL) {
         input.record =
             MakeInstallRecord(ctx.softwareRecord, ctx.deviceConfig.totalUpdates(), ctx.mcu_serial, today);
+        if (!ctx.deviceRowSerial.empty() && ctx.deviceRowSerial == ctx.mcu_serial) {
+            input.record.before = ctx.deviceRow;
+        }
     }
     return input;
 }
@@ -161,6 +226,12 @@ DatabaseWorker::~DatabaseWorker() {
     }
 }
 
+void DatabaseWorker::PrepareRecord() {
+    if (hooks_.journal != nullptr) {
+        hooks_.journal->PrepareRecord(CopyRunInput(ctx_, DB_OP_RECORD_INSTALL, clock_.Today()).record);
+    }
+}
+
 void DatabaseWorker::Start(std::int32_t operation) {
     if (thread_.joinable()) {
         thread_.join();
@@ -169,6 +240,10 @@ void DatabaseWorker::Start(std::int32_t operation) {
     DatabaseRunInput input = CopyRunInput(ctx_, operation, clock_.Today());
     if (operation == DB_OP_RECORD_INSTALL && hooks_.journal != nullptr) {
         input.journalId = hooks_.journal->SaveRecord(input.record);
+    }
+    if (operation == DB_OP_RECORD_INSTALL) {
+        // Until the run says otherwise (it may not reach the catalogue at all).
+        ctx_.recordFate = input.journalId != 0 ? RECORD_FATE_PENDING : RECORD_FATE_NONE;
     }
     ctx_.dbResult.store(DB_BUSY, std::memory_order_release);
     thread_ =

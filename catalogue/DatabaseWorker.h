@@ -66,6 +66,10 @@ class DatabaseWorker {
     // dbResult to DB_BUSY and starts the run's thread. The previous run has ended by then (the
     // controller starts one only after its result); should it not have, it is waited for first.
     void Start(std::int32_t operation);
+    // Stores the values of the install's record as the window thread knows them now (the
+    // interface's identity and count, the software, the catalogue row read at connect) in the
+    // journal, before anything is written into the interface.
+    void PrepareRecord();
 
   private:
     UpdaterContext& ctx_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <mutex>
 
 // Every call that takes or gives text is a wide (W) one, with UTF-16 text, on every system: unixODBC
@@ -31,11 +32,15 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 // unixODBC loads drivers through libltdl, whose last-error text is shared by the whole process: two
 // connects failing to load a driver at once (the version check and the record retry at start-up)
-// read and free that text under each other. Connects are made one at a time; they are rare and short.
-std::mutex& DriverLoadLock() {
-    static std::mutex lock;
+// read and free that text under each other. A connect therefore waits for the one before it while
+// that one may still be loading its driver, which takes milliseconds. It does not wait longer: a
+// connect that holds the lock beyond that is waiting on its server (up to its whole time-out), and
+// one slow server must not hold up every other connect of the program.
+std::timed_mutex& DriverLoadLock() {
+    static std::timed_mutex lock;
     return lock;
 }
+constexpr std::chrono::milliseconds kDriverLoadWait{250};
 
 }  // namespace
 
@@ -110,15 +115,24 @@ bool OdbcStatement::SetQueryTimeout(int seconds) {
                                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0));
 }
 
-bool OdbcStatement::BindTexts(const std::vector<std::u16string>& texts) {
-    indicators_.assign(texts.size(), 0);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::u16string& text = texts[i];
+bool OdbcStatement::BindValues(const std::vector<OdbcValue>& values) {
+    indicators_.assign(values.size(), 0);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto number = static_cast<SQLUSMALLINT>(i + 1);
+        SQLRETURN rc = SQL_SUCCESS;
+        if (values[i].isInteger) {
+            rc = SQLBindParameter(handle_.get(), number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                                  const_cast<std::int64_t*>(&values[i].integer), 0, &indicators_[i]);
+            if (!Succeeded(rc)) {
+                return false;
+            }
+            continue;
+        }
+        const std::u16string& text = values[i].text;
         indicators_[i] = static_cast<SQLLEN>(text.size() * sizeof(SQLWCHAR));
         SQLULEN columnSize = std::max<SQLULEN>(text.size(), 1);
-        SQLRETURN rc = SQLBindParameter(handle_.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
-                                        SQL_C_WCHAR, SQL_WVARCHAR, columnSize, 0,
-                                        const_cast<char16_t*>(text.data()), indicators_[i], &indicators_[i]);
+        rc = SQLBindParameter(handle_.get(), number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, columnSize,
+                              0, const_cast<char16_t*>(text.data()), indicators_[i], &indicators_[i]);
         if (!Succeeded(rc)) {
             return false;
         }
@@ -282,11 +296,13 @@ bool OdbcConnection::DriverConnect(const std::u16string& connectionString, OdbcE
     std::u16string text = connectionString;
     SQLWCHAR out[1024];
     SQLSMALLINT outLength = 0;
-    std::unique_lock loading(DriverLoadLock());
+    std::unique_lock loading(DriverLoadLock(), kDriverLoadWait);
     SQLRETURN rc =
         SQLDriverConnectW(connection_.get(), nullptr, Wide(text), static_cast<SQLSMALLINT>(text.size()), out,
                           sizeof out / sizeof out[0], &outLength, SQL_DRIVER_NOPROMPT);
-    loading.unlock();
+    if (loading.owns_lock()) {
+        loading.unlock();
+    }
     if (!Succeeded(rc)) {
         error = connection_.Diagnostic();
         return false;

@@ -40,6 +40,22 @@ class OdbcHandle {
     SQLHANDLE handle_ = SQL_NULL_HANDLE;
 };
 
+// A statement parameter: a text, or an integer (bound as an integer, so that a number compares
+// with a number column as the number it is).
+struct OdbcValue {
+    OdbcValue(std::u16string value) : text(std::move(value)) {}
+    OdbcValue(const char16_t* value) : text(value) {}
+    static OdbcValue Integer(std::int64_t value) {
+        OdbcValue v(u"");
+        v.isInteger = true;
+        v.integer = value;
+        return v;
+    }
+    std::u16string text;
+    bool isInteger = false;
+    std::int64_t integer = 0;
+};
+
 // One row of a result set: every column as text, NULL as empty text.
 class OdbcRow {
   public:
@@ -60,8 +76,9 @@ class OdbcStatement {
     // From now on an Execute or Fetch that takes longer than limit is cancelled (SQLCancel from
     // another thread) and fails.
     void CancelCallsAfter(std::chrono::milliseconds limit);
-    // Binds the texts as input parameters 1..n; they must outlive Execute.
-    bool BindTexts(const std::vector<std::u16string>& texts);
+    // Binds the values as input parameters 1..n, texts as text and integers as integers; they must
+    // outlive Execute.
+    bool BindValues(const std::vector<OdbcValue>& values);
     bool Execute(const std::u16string& sql);
     // Rows the last UPDATE, INSERT or DELETE changed (0 when it matched none); -1 when unknown.
     std::int64_t ChangedRows() const;

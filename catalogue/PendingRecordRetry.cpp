@@ -17,11 +17,40 @@ void Write(DiagnosticsLog* log, const std::string& text) {
     }
 }
 
+bool IsConnectionLoss(const DbError& error) {
+    // SQLSTATE class 08 (connection exception), a time-out, or MariaDB's "server has gone away"
+    // and "lost connection": the record was not judged, so the try does not count.
+    return error.sqlState.rfind("08", 0) == 0 || error.sqlState == "HYT00" || error.sqlState == "HYT01" ||
+           error.nativeError == 2006 || error.nativeError == 2013;
+}
+
 }  // namespace
 
+RecordOutcome SendJournaledRecord(InstallJournal& journal, std::int64_t id, const InstallRecord& record,
+                                  CatalogueConnection& connection, std::int64_t now, DbError& error) {
+    switch (SendInstallRecord(connection, record, error)) {
+        case RecordResult::Recorded:
+            journal.MarkRecorded(id);
+            return RecordOutcome::Recorded;
+        case RecordResult::Superseded:
+            journal.MarkSuperseded(id);
+            return RecordOutcome::Superseded;
+        case RecordResult::NoRow:
+            error = DbError{"", 0, u"the catalogue has no row for interface " + record.mcu_serial};
+            break;
+        case RecordResult::Failed:
+            if (IsConnectionLoss(error)) {
+                return RecordOutcome::Failed;
+            }
+            break;
+    }
+    return journal.NoteRefusal(id, error.message, now) == RecordState::Refused ? RecordOutcome::Refused
+                                                                               : RecordOutcome::Failed;
+}
+
 int RetryPendingRecords(InstallJournal& journal, const CatalogueDb& catalogue, DiagnosticsLog* log,
-                        const std::function<bool()>& stop) {
-    const auto pending = journal.PendingRecords();
+                        const std::function<bool()>& stop, std::int64_t now) {
+    const auto pending = journal.PendingRecords(now);
     if (pending.empty()) {
         return 0;
     }
@@ -34,27 +63,34 @@ int RetryPendingRecords(InstallJournal& journal, const CatalogueDb& catalogue, D
     }
     int taken = 0;
     for (const auto& [id, record] : pending) {
-        if (stop && stop()) {
+        // An install's own record goes first: the pass ends and is asked for again afterwards.
+        if ((stop && stop()) || journal.InstallWaitsToSend()) {
             break;
         }
         const auto sending = journal.LockSending();
-        // The install under way or an earlier pass may have sent it, or a newer one replaced it.
-        if (!journal.IsPending(id)) {
+        // The install under way or an earlier pass may have sent it, or a newer one replaced it;
+        // a journal that cannot say leaves it for the next pass.
+        if (journal.StateOf(id) != RecordState::Pending) {
             continue;
         }
-        switch (SendInstallRecord(*connection, record, error)) {
-            case RecordResult::Recorded:
-                journal.MarkRecorded(id);
+        switch (SendJournaledRecord(journal, id, record, *connection, now, error)) {
+            case RecordOutcome::Recorded:
                 ++taken;
                 Write(log, Describe(id, record) + " sent again: the catalogue took it");
                 break;
-            case RecordResult::NoRow:
-                Write(log,
-                      Describe(id, record) + " sent again: the catalogue has no row for the interface; kept");
+            case RecordOutcome::Superseded:
+                Write(
+                    log,
+                    Describe(id, record) +
+                        " not sent again: a newer install of the interface is recorded; kept as superseded");
                 break;
-            case RecordResult::Failed:
-                Write(log,
-                      Describe(id, record) + " sent again and refused: " + ToUtf8(error.message) + "; kept");
+            case RecordOutcome::Refused:
+                Write(log, Describe(id, record) + " refused " + std::to_string(kMaxRecordTries) +
+                               " times: " + ToUtf8(error.message) + "; kept as refused, not sent again");
+                break;
+            case RecordOutcome::Failed:
+                Write(log, Describe(id, record) + " sent again and not taken: " + ToUtf8(error.message) +
+                               "; kept");
                 break;
         }
     }
@@ -103,10 +139,13 @@ void PendingRecordRetry::Loop() {
         }
         requested_ = false;
         lock.unlock();
-        RetryPendingRecords(journal_, catalogue_, log_, [this] {
-            std::lock_guard stopLock(mutex_);
-            return stopping_;
-        });
+        RetryPendingRecords(
+            journal_, catalogue_, log_,
+            [this] {
+                std::lock_guard stopLock(mutex_);
+                return stopping_;
+            },
+            JournalNow());
         lock.lock();
         ++passes_;
     }

@@ -12,10 +12,18 @@
 
 class DiagnosticsLog;
 
-// One pass on the calling thread: returns how many records the catalogue took. stop, when given,
-// is asked between records.
+enum class RecordOutcome { Recorded, Superseded, Refused, Failed };
+
+// Sends journaled record id over connection and notes in the journal what became of it: recorded,
+// superseded (the row moved on), a refusal (refused for good after kMaxRecordTries), or nothing
+// when the connection was lost (Failed, not counted). Call with the journal's sending lock held.
+RecordOutcome SendJournaledRecord(InstallJournal& journal, std::int64_t id, const InstallRecord& record,
+                                  CatalogueConnection& connection, std::int64_t now, DbError& error);
+
+// One pass on the calling thread over the records due at now (seconds since the epoch): returns
+// how many the catalogue took. stop, when given, is asked between records.
 int RetryPendingRecords(InstallJournal& journal, const CatalogueDb& catalogue, DiagnosticsLog* log,
-                        const std::function<bool()>& stop = {});
+                        const std::function<bool()>& stop = {}, std::int64_t now = JournalNow());
 
 class PendingRecordRetry {
   public:

@@ -9,9 +9,7 @@ constexpr char16_t kSelect[] =
     u"vehicle_year_from, vehicle_year_to FROM tolvanesw WHERE ";
 constexpr char16_t kOrder[] = u" ORDER BY vehicle_make, vehicle_model";
 
-std::u16string YearClause(int year) {
-    return u"vehicle_year_from<=" + DecimalText(year) + u" AND vehicle_year_to>=" + DecimalText(year);
-}
+constexpr char16_t kYearClause[] = u"vehicle_year_from<=? AND vehicle_year_to>=?";
 
 }  // namespace
 
@@ -53,7 +51,9 @@ SqlStatement SearchStatement(const SearchChoice& c) {
         s.values.push_back(c.model);
     }
     if (c.yearChosen) {
-        where += where.empty() ? YearClause(c.year) : u" AND " + YearClause(c.year);
+        where += where.empty() ? kYearClause : u" AND " + std::u16string(kYearClause);
+        s.values.push_back(SqlInteger(c.year));
+        s.values.push_back(SqlInteger(c.year));
     }
     s.text = std::u16string(kSelect) + where + tail;
     s.values.push_back(c.mfgId);

@@ -1,7 +1,7 @@
 #pragma once
 // The statements of the vehicle search: the make and model list queries and the six forms of the
 // result query, chosen by which lists are past their first entry. Text values travel as bound
-// parameters; only fixed clauses and numbers are part of the text.
+// parameters, numbers as integer parameters; only fixed clauses are part of the text.
 #include <string>
 
 #include "catalogue/CatalogueDb.h"

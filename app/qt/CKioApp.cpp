@@ -1,12 +1,14 @@
 #include "app/qt/CKioApp.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "app/ProgramCommands.h"
+#include "app/SingleInstance.h"
 #include "app/UpdaterProgram.h"
 #include "app/qt/CInstallDlg.h"
 #include "app/qt/CKioDlg.h"
@@ -21,6 +23,7 @@
 #include "catalogue/InstallJournal.h"
 #include "platform/Clock.h"
 #include "platform/DiagnosticsLog.h"
+#include "platform/Text.h"
 #include "platform/linux/HidapiBus.h"
 #include "platform/linux/LinuxSystem.h"
 #include "platform/linux/MountedVolumes.h"
@@ -56,6 +59,7 @@ int CKioApp::InitInstance(const LaunchOptions& options) {
     std::unique_ptr<QTemporaryDir> scratch;
     std::unique_ptr<DemoMachine> demo;
     std::unique_ptr<RealMachine> real;
+    SingleInstance instance;
     HidBus* bus = nullptr;
     VolumePort* volumes = nullptr;
     DeviceNotificationPort* notifications = nullptr;
@@ -78,6 +82,13 @@ int CKioApp::InitInstance(const LaunchOptions& options) {
         volumes = &demo->Bus().Volumes();
         notifications = &demo->Bus().Notifications();
     } else {
+        instance = ClaimSingleInstance();
+        if (instance.refused) {
+            std::cerr << "telvix-updater: " << ToUtf8(kAlreadyRunning) << "\n";
+            QMessageBox::warning(nullptr, "Telvix Updater",
+                                 QString::fromStdU16String(std::u16string(kAlreadyRunning)));
+            return 1;
+        }
         std::string error;
         endpoints = LoadEndpointSettings(SettingsLocationsFromEnvironment(), &error);
         if (!error.empty()) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/ProgramCommands.h"
+#include "app/SingleInstance.h"
 #include "app/UpdaterProgram.h"
 #include "app/win32/CInstallDlg.h"
 #include "app/win32/CKioDlg.h"
@@ -93,6 +94,7 @@ int RunDesktopProgram(HINSTANCE instance, const LaunchOptions& options) {
     DemoFolder demoFolder;
     std::unique_ptr<DemoMachine> demo;
     std::unique_ptr<RealMachine> real;
+    SingleInstance single;
     HidBus* bus = nullptr;
     VolumePort* volumes = nullptr;
     DeviceNotificationPort* notifications = nullptr;
@@ -114,6 +116,13 @@ int RunDesktopProgram(HINSTANCE instance, const LaunchOptions& options) {
         volumes = &demo->Bus().Volumes();
         notifications = &demo->Bus().Notifications();
     } else {
+        single = ClaimSingleInstance();
+        if (single.refused) {
+            const std::u16string text(kAlreadyRunning);
+            MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.c_str()), L"Telvix Updater",
+                        MB_OK | MB_ICONWARNING);
+            return 1;
+        }
         std::string error;
         endpoints = LoadEndpointSettings(SettingsLocationsFromEnvironment(), &error);
         if (!error.empty()) {

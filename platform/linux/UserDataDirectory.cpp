@@ -12,6 +12,10 @@ std::filesystem::path UserDataDirectory() {
     return {};
 }
 
+std::filesystem::path EarlierUserDataDirectory() {
+    return {};
+}
+
 std::tm LocalTime(std::time_t seconds) {
     std::tm local{};
     localtime_r(&seconds, &local);

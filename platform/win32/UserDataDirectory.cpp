@@ -8,19 +8,36 @@
 
 #include <cstdlib>
 
-std::filesystem::path UserDataDirectory() {
-    if (const wchar_t* explicitDir = _wgetenv(L"TELVIX_UPDATER_DATA_DIR"); explicitDir && *explicitDir)
-        return explicitDir;
-    PWSTR roaming = nullptr;
+namespace {
+
+std::filesystem::path KnownFolder(REFKNOWNFOLDERID id, const wchar_t* variable) {
+    PWSTR found = nullptr;
     std::filesystem::path folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming)) && roaming != nullptr)
-        folder = roaming;
-    CoTaskMemFree(roaming);
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &found)) && found != nullptr)
+        folder = found;
+    CoTaskMemFree(found);
     if (folder.empty()) {
-        if (const wchar_t* appData = _wgetenv(L"APPDATA"); appData && *appData)
-            folder = appData;
+        if (const wchar_t* value = _wgetenv(variable); value && *value)
+            folder = value;
     }
     return folder.empty() ? folder : folder / L"Telvix Updater";
+}
+
+bool DataDirectoryGiven() {
+    const wchar_t* explicitDir = _wgetenv(L"TELVIX_UPDATER_DATA_DIR");
+    return explicitDir && *explicitDir;
+}
+
+}  // namespace
+
+std::filesystem::path UserDataDirectory() {
+    if (DataDirectoryGiven())
+        return _wgetenv(L"TELVIX_UPDATER_DATA_DIR");
+    return KnownFolder(FOLDERID_LocalAppData, L"LOCALAPPDATA");
+}
+
+std::filesystem::path EarlierUserDataDirectory() {
+    return DataDirectoryGiven() ? std::filesystem::path() : KnownFolder(FOLDERID_RoamingAppData, L"APPDATA");
 }
 
 std::tm LocalTime(std::time_t seconds) {

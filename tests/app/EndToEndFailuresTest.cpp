@@ -129,7 +129,11 @@ TEST(EndToEndFailures, InstallThatCannotBeRecordedParksAndTheNextStartRecordsIt)
     InstallWithFaultAt(f, MS_START_RECORD, [&] { f.harness.catalogueProxy.Cut(); });
     f.harness.Ticks(5);
     EXPECT_EQ(f.harness.State(), MS_RECORD_FAILED);
-    ExpectAborted(f.harness, {u"ERROR: Can't update database"});
+    ExpectAborted(f.harness,
+                  {u"ERROR: Can't update database\nThe install record is pending: it is kept and sent to "
+                   u"the catalogue again."});
+    EXPECT_EQ(f.harness.Context().deviceConfig.vehicleMake(), f.target.make)
+        << "stamped with the new vehicle";
     EXPECT_EQ(servers->ReadDevice(f.harness.McuSerial())->swId, 1000);
 
     std::string why;

@@ -286,6 +286,53 @@ TEST(InstallSequence, CatalogueFailureOfTheBootloaderLookupEndsBeforeTheInterfac
     }
 }
 
+// The interface already carries the new software: it is stamped with the new vehicle all the same,
+// and the install ends with the database error and what became of its record.
+TEST(InstallSequence, ARecordNotTakenStillStampsTheInterfaceAndEndsWithTheDatabaseError) {
+    for (const bool journaled : {true, false}) {
+        ControllerBed bed;
+        bed.Idle();
+        bed.controller.OnInstall();
+        for (int i = 0; i < 80 && bed.context.mainState != MS_WAIT_RECORD; ++i) {
+            bed.controller.RunMainState();
+            Answer(bed);
+        }
+        ASSERT_EQ(bed.context.mainState, MS_WAIT_RECORD);
+        bed.context.dbResult = DB_FAILED;
+        bed.context.recordFate = journaled ? RECORD_FATE_PENDING : RECORD_FATE_NONE;
+        bed.controller.RunMainState();
+        for (int i = 0; i < 80 && bed.context.mainState != MS_RECORD_FAILED; ++i) {
+            bed.controller.RunMainState();
+            Answer(bed);
+        }
+        ASSERT_EQ(bed.context.mainState, MS_RECORD_FAILED);
+        EXPECT_TRUE(bed.operations.Sent(REQ_WRITE_STAMPED_CONFIG));
+        EXPECT_EQ(
+            bed.progress.StepTexts().back(),
+            u"ERROR: Can't update database\n" +
+                std::u16string(journaled ? u"The install record is pending: it is kept and sent to the "
+                                           u"catalogue again."
+                                         : u"The install record was not kept: the install journal cannot "
+                                           u"be used."));
+        EXPECT_TRUE(bed.progress.finished);
+        EXPECT_FALSE(bed.progress.succeeded);
+        ASSERT_EQ(bed.operations.journalEnds.size(), 1u);
+        EXPECT_EQ(bed.operations.journalEnds[0],
+                  std::make_pair(false, std::u16string(u"ERROR: Can't update database")));
+        bed.Tick(3);
+        EXPECT_EQ(bed.progress.OutcomeCount(), 1) << "parked without repeating";
+    }
+}
+
+TEST(InstallSequence, ACatalogueThatCannotSayTheRouteLeavesNoJournalRow) {
+    ControllerBed bed;
+    bed.Idle();
+    bed.operations.lookupFails = true;
+    bed.controller.OnInstall();
+    EXPECT_EQ(bed.context.mainState, MS_IDLE);
+    EXPECT_TRUE(bed.operations.journalStarts.empty());
+}
+
 TEST(InstallSequence, EveryFailureShowsItsTextAndNeverSuccess) {
     auto ftpFails = [](UpdaterContext& c) {
         c.ftpResult = FTP_NOT_FOUND;
@@ -298,11 +345,6 @@ TEST(InstallSequence, EveryFailureShowsItsTextAndNeverSuccess) {
          {u"ERROR: Requested software not found"},
          MS_NOT_AVAILABLE},
         {"copy failed", MS_WAIT_DOWNLOAD, ftpFails, {u"ERROR: Download failed"}, MS_IDLE},
-        {"record failed",
-         MS_WAIT_RECORD,
-         [](UpdaterContext& c) { c.dbResult = DB_FAILED; },
-         {u"ERROR: Can't update database"},
-         MS_RECORD_FAILED},
         {"read before write",
          MS_WAIT_READ_BEFORE_WRITE,
          [](UpdaterContext& c) { c.replyStatus = STATUS_READ_ERROR; },

@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "CatalogueTestBase.h"
 #include "catalogue/CatalogueChecks.h"
@@ -186,6 +188,29 @@ TEST(CatalogueFailures, SilentServerDoesNotHangTheConnect) {
     // Only a guard against hanging: the configured time-out is 1 s.
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     EXPECT_TRUE(OdbcDriverPresent(db));
+}
+
+TEST(CatalogueFailures, ASlowConnectDoesNotHoldUpAnotherOne) {
+    const std::string connection = MariaDbConnectionFromEnvironment();
+    if (connection.empty()) {
+        GTEST_SKIP() << "the test MariaDB server is not running";
+    }
+    SilentServer server;
+    ASSERT_NE(server.port(), 0);
+    std::atomic<bool> slowStarted{false}, slowEnded{false};
+    std::thread slow([&] {
+        DbError error;
+        slowStarted = true;
+        CatalogueDb(UnreachableMariaDb(server.port()), 4).Open(OpenMode::ReadOnly, error);
+        slowEnded = true;
+    });
+    while (!slowStarted)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the slow one is in its connect
+    DbError error;
+    EXPECT_TRUE(CatalogueDb(connection, 15).Open(OpenMode::ReadOnly, error)) << ToUtf8(error.message);
+    EXPECT_FALSE(slowEnded) << "answered only after the silent server's 4 s time-out";
+    slow.join();
 }
 
 TEST(CatalogueFailures, LongStatementIsCutByTheStatementTimeout) {

@@ -1,5 +1,6 @@
 // The database worker's operations and the synchronous lookups over both back ends.
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "CatalogueTestBase.h"
@@ -253,6 +254,22 @@ TEST_P(DatabaseOperationsTest, WorkerJournalsTheRecordBeforeSendingAndKeepsAFail
     EXPECT_EQ(entries[1].record->sw_id, 1561);
     EXPECT_EQ(entries[1].record->mcu_serial, FromUtf8(DeviceOf("QD7720R").mcu_serial));
     EXPECT_EQ(entries[1].record->update_date, u"12/09/2026");
+}
+
+TEST_P(DatabaseOperationsTest, AJournalThatCannotBeReadFailsTheRecordInsteadOfCallingItSent) {
+    UseScratch();
+    UseFixtureInterface();
+    ScratchFolder folder;
+    const std::filesystem::path file = folder.Path() / "journal.sqlite";
+    InstallJournal journal(file, nullptr);
+    journal.BeginInstall(InstallStart{});
+    DatabaseRunInput input = CopyRunInput(ctx_, DB_OP_RECORD_INSTALL, clock_.Today());
+    input.journalId = journal.SaveRecord(input.record);
+    ASSERT_NE(input.journalId, 0);
+    std::filesystem::remove(file);
+    std::ofstream(file) << "the journal's file, overwritten with something that is not a database";
+    RunDatabaseOperation(ctx_, input, db(), DatabaseWorkerHooks{&journal, nullptr, {}});
+    EXPECT_EQ(ctx_.dbResult.load(), DB_FAILED);
 }
 
 TEST_P(DatabaseOperationsTest, WorkerReadsOnlyTheInputsCopiedWhenItStarted) {

@@ -2,6 +2,8 @@
 // both catalogue back ends.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -10,6 +12,7 @@
 #include "catalogue/InstallJournal.h"
 #include "catalogue/PendingRecordRetry.h"
 #include "platform/DiagnosticsLog.h"
+#include "platform/SqliteOdbcDriver.h"
 #include "platform/Text.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -98,22 +101,140 @@ TEST(InstallJournal, KeepsEachInstallFromItsStartToItsOutcomeNewestFirst) {
     EXPECT_EQ(log.LineCount(), 0u);
 }
 
-TEST(InstallJournal, PendingRecordsAreOldestFirstWithoutTheInstallUnderWayOrOvertakenOnes) {
+TEST(InstallJournal, PendingRecordsAreOldestFirstAndOnlyTheNewestOfEachInterface) {
     ScratchFolder folder;
     InstallJournal journal(folder.Path() / "journal.sqlite", nullptr);
     ASSERT_TRUE(journal.IsOpen());
     const std::int64_t overtaken = JournalInstall(journal, RecordOf(kSerialA, 5), false);
-    const std::int64_t waiting = JournalInstall(journal, RecordOf(kSerialB, 3), false);
-    const std::int64_t second = JournalInstall(journal, RecordOf(kSerialB, 4), false);
+    const std::int64_t older = JournalInstall(journal, RecordOf(kSerialB, 3), false);
+    const std::int64_t newer = JournalInstall(journal, RecordOf(kSerialB, 4), false);
+    const std::int64_t unregistered =
+        JournalInstall(journal, RecordOf(u"0C0C0C0C-0C0C0C0C-0C0C0C0C-0C0C0C0C", 2), false);
     JournalInstall(journal, RecordOf(kSerialA, 6), true);
-    journal.BeginInstall(StartOf(kSerialB));
-    journal.SaveRecord(RecordOf(kSerialB, 5));  // under way: its own worker sends it
 
     using Pending = std::pair<std::int64_t, InstallRecord>;
-    EXPECT_THAT(journal.PendingRecords(), ::testing::ElementsAre(Pending{waiting, RecordOf(kSerialB, 3)},
-                                                                 Pending{second, RecordOf(kSerialB, 4)}));
-    EXPECT_FALSE(journal.IsPending(overtaken));
-    EXPECT_EQ(journal.Entries().back().recordState, RecordState::Superseded);
+    EXPECT_THAT(
+        journal.PendingRecords(1000),
+        ::testing::ElementsAre(Pending{newer, RecordOf(kSerialB, 4)},
+                               Pending{unregistered, RecordOf(u"0C0C0C0C-0C0C0C0C-0C0C0C0C-0C0C0C0C", 2)}));
+    EXPECT_EQ(journal.StateOf(overtaken), RecordState::Superseded);
+    EXPECT_EQ(journal.StateOf(older), RecordState::Superseded) << "a newer pending record replaces it";
+
+    // Refusals: not due again before the backoff, and refused for good after the last try.
+    std::int64_t now = 1000;
+    for (int tries = 1; tries < kMaxRecordTries; ++tries) {
+        EXPECT_EQ(journal.NoteRefusal(unregistered, u"no row", now), RecordState::Pending);
+        EXPECT_EQ(journal.PendingRecords(now + 59).size(), tries == 1 ? 2u : 1u)
+            << "backoff after try " << tries;
+        EXPECT_EQ(journal.PendingRecords(now + 60 * 256).size(), 2u) << "due again after try " << tries;
+        now += 100000;
+    }
+    EXPECT_EQ(journal.NoteRefusal(unregistered, u"the catalogue has no row", now), RecordState::Refused);
+    EXPECT_EQ(journal.PendingRecords(now + 10000000).size(), 1u) << "only the other interface's record";
+
+    // The install under way is sent by its own worker, and its record replaces the older one.
+    journal.BeginInstall(StartOf(kSerialB));
+    journal.SaveRecord(RecordOf(kSerialB, 5));
+    EXPECT_TRUE(journal.PendingRecords(now).empty());
+    EXPECT_EQ(journal.StateOf(newer), RecordState::Superseded);
+
+    const std::vector<JournalEntry> entries = journal.Entries();
+    const auto refused = std::find_if(entries.begin(), entries.end(),
+                                      [&](const JournalEntry& e) { return e.id == unregistered; });
+    ASSERT_NE(refused, entries.end());
+    EXPECT_EQ(refused->recordState, RecordState::Refused);
+    EXPECT_EQ(refused->recordTries, kMaxRecordTries);
+    EXPECT_EQ(refused->recordError, u"the catalogue has no row");
+}
+
+TEST(InstallJournal, APreparedRecordIsOwedOnlyOnceTheSoftwareIsIn) {
+    ScratchFolder folder;
+    InstallJournal journal(folder.Path() / "journal.sqlite", nullptr);
+    const std::int64_t older = JournalInstall(journal, RecordOf(kSerialA, 4), false);
+    // Ended before the interface was written: its values are kept, never sent.
+    journal.BeginInstall(StartOf(kSerialA));
+    journal.PrepareRecord(RecordOf(kSerialA, 5));
+    journal.EndInstall(false, u"ERROR: Download failed");
+    EXPECT_EQ(journal.Entries().front().recordState, RecordState::Prepared);
+    EXPECT_EQ(journal.StateOf(older), RecordState::Pending) << "a prepared record replaces nothing";
+    // Flashed, then the program died before its record step: the next start owes the record.
+    journal.BeginInstall(StartOf(kSerialA));
+    journal.PrepareRecord(RecordOf(kSerialA, 5));
+    journal.MarkFlashed();
+    journal.BeginInstall(StartOf(kSerialB));  // the next run's install: the dead one is not under way
+    using Pending = std::pair<std::int64_t, InstallRecord>;
+    EXPECT_THAT(journal.PendingRecords(0), ::testing::ElementsAre(Pending{older + 2, RecordOf(kSerialA, 5)}));
+    EXPECT_EQ(journal.StateOf(older), RecordState::Superseded);
+}
+
+// Two programs on one PC (here two journals on one file) never send at the same time.
+TEST(InstallJournal, SendingIsLockedAcrossProgramsSharingTheFile) {
+    ScratchFolder folder;
+    InstallJournal desktop(folder.Path() / "journal.sqlite", nullptr);
+    InstallJournal commandLine(folder.Path() / "journal.sqlite", nullptr);
+    auto held = desktop.LockSending();
+    ASSERT_TRUE(held.shared);
+    std::atomic<bool> taken{false};
+    std::thread other([&] {
+        const auto lock = commandLine.LockSending();
+        taken = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(taken) << "the other program waits for the lock";
+    held.shared.reset();
+    held.local.unlock();
+    other.join();
+    EXPECT_TRUE(taken);
+}
+
+TEST(InstallJournal, FileOfTheFirstVersionKeepsItsRowsAndGainsTheNewColumns) {
+    ScratchFolder folder;
+    const std::filesystem::path file = folder.Path() / "journal.sqlite";
+    {
+        CatalogueDb old("Driver=" + SqliteOdbcDriver() + ";Database=" + OdbcDriverFilePath(file), 0);
+        DbError error;
+        auto connection = old.Open(OpenMode::Writable, error);
+        ASSERT_TRUE(connection) << ToUtf8(error.message);
+        for (
+            const char16_t* statement :
+            {u"CREATE TABLE installs (id INTEGER PRIMARY KEY AUTOINCREMENT, started TEXT NOT NULL, mfg_id "
+             u"TEXT "
+             u"NOT NULL DEFAULT '', mcu_serial TEXT NOT NULL DEFAULT '' COLLATE NOCASE, entry_id INTEGER NOT "
+             u"NULL DEFAULT 0, sw_id INTEGER NOT NULL DEFAULT 0, sw_build INTEGER NOT NULL DEFAULT 0, "
+             u"vehicle_make TEXT NOT NULL DEFAULT '', vehicle_model TEXT NOT NULL DEFAULT '', route TEXT NOT "
+             u"NULL DEFAULT '', record_state TEXT NOT NULL DEFAULT 'none', record_sw_id INTEGER, "
+             u"record_sw_build INTEGER, record_vehicle_make TEXT, record_vehicle_model TEXT, "
+             u"record_updated_by "
+             u"INTEGER, record_update_date TEXT, record_total_updates INTEGER, record_mcu_serial TEXT "
+             u"COLLATE "
+             u"NOCASE, outcome TEXT, succeeded INTEGER, ended TEXT)",
+             u"INSERT INTO installs (started, record_state, record_sw_id, record_total_updates, "
+             u"record_mcu_serial) VALUES ('2026-01-02 10:00:00', 'pending', 1002, 4, "
+             u"'0A0A0A0A-0A0A0A0A-0A0A0A0A-0A0A0A0A')"}) {
+            ASSERT_TRUE(connection->Change({statement, {}}, error)) << ToUtf8(error.message);
+        }
+    }
+    InstallJournal journal(file, nullptr);
+    ASSERT_TRUE(journal.IsOpen());
+    const auto pending = journal.PendingRecords(0);
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].second.sw_id, 1002);
+    EXPECT_FALSE(pending[0].second.before.has_value());
+    InstallRecord withBaseline = RecordOf(kSerialB, 3);
+    withBaseline.before = DeviceRowBaseline{2, u"01/01/2026", u"BMW", u""};
+    JournalInstall(journal, withBaseline, false);
+    EXPECT_EQ(ReadAll(file).front().record, withBaseline);
+    EXPECT_EQ(ReadAll(file).size(), 2u);
+}
+
+TEST(InstallJournal, AFailedReadIsNoStateNotAnUnsentRecord) {
+    ScratchFolder folder;
+    const std::filesystem::path file = folder.Path() / "journal.sqlite";
+    InstallJournal journal(file, nullptr);
+    const std::int64_t id = JournalInstall(journal, RecordOf(kSerialA, 5), false);
+    std::filesystem::remove(file);
+    std::ofstream(file) << "not a database at all, just some text that replaced it";
+    EXPECT_EQ(journal.StateOf(id), std::nullopt);
 }
 
 TEST(InstallJournal, UnusableFileIsLoggedAndInstallsGoOnWithoutIt) {
@@ -126,7 +247,13 @@ TEST(InstallJournal, UnusableFileIsLoggedAndInstallsGoOnWithoutIt) {
     journal.BeginInstall(StartOf(kSerialA));
     EXPECT_EQ(journal.SaveRecord(RecordOf(kSerialA, 5)), 0);
     journal.EndInstall(true, u"Software has been successfully installed");
-    EXPECT_TRUE(journal.PendingRecords().empty());
+    EXPECT_TRUE(journal.PendingRecords(0).empty());
+
+    // A data folder whose path holds a ";": said, and no other file opened in its place.
+    InstallJournal semicolon(folder.Path() / "a;b" / "journal.sqlite", &log);
+    EXPECT_FALSE(semicolon.IsOpen());
+    EXPECT_NE(semicolon.Problem().find(";"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "a"));
 
     std::string why;
     EXPECT_THAT(InstallJournal::Read(folder.Path() / "none-yet.sqlite", why),
@@ -189,12 +316,63 @@ TEST_P(PendingRecordRetryTest, SendsWhatWasNotTakenOnceAndNeverAnOvertakenRecord
     EXPECT_EQ(Row(kSerialB), (std::vector<std::string>{"1000", "1", ""}))
         << "the overtaken record is not sent";
     EXPECT_FALSE(journal.IsPending(lost));
-    EXPECT_EQ(journal.PendingRecords().size(), 1u) << "the interface without a row stays pending";
+    EXPECT_EQ(journal.PendingRecords(JournalNow()).size(), 1u)
+        << "the interface without a row stays pending for a few more tries";
 
     // Taken once, never sent again.
     scratch().Exec("UPDATE tolvanedevice SET total_updates=9 WHERE mcu_serial='" + ToUtf8(kSerialA) + "'");
     EXPECT_EQ(RetryPendingRecords(journal, db(), &log), 0);
     EXPECT_EQ(Row(kSerialA)[1], "9");
+}
+
+// Two PCs service the same interface against one catalogue; each has its own journal.
+TEST_P(PendingRecordRetryTest, ALateRecordNeverOverwritesANewerInstallFromAnotherPc) {
+    UseScratch();
+    Register(kSerialA);
+    ScratchFolder folder;
+    InstallJournal pc1(folder.Path() / "pc1" / "journal.sqlite", nullptr);
+    InstallJournal pc2(folder.Path() / "pc2" / "journal.sqlite", nullptr);
+    const DeviceRowBaseline registered{1, u"", u"", u""};
+
+    // PC1's catalogue account could not write: its record stays pending.
+    InstallRecord bmw = RecordOf(kSerialA, 2, 1002);
+    bmw.vehicle_model = u"3 Series";
+    bmw.before = registered;
+    const std::int64_t late = JournalInstall(pc1, bmw, false);
+    // PC2 installs on the same interface with a healthy catalogue.
+    InstallRecord camaro = RecordOf(kSerialA, 3, 1501);
+    camaro.vehicle_model = u"Camaro";
+    camaro.before = registered;
+    JournalInstall(pc2, camaro, false);
+    EXPECT_EQ(RetryPendingRecords(pc2, db(), nullptr), 1);
+    // PC1 starts again.
+    EXPECT_EQ(RetryPendingRecords(pc1, db(), nullptr), 0);
+    EXPECT_EQ(Row(kSerialA), (std::vector<std::string>{"1501", "3", "Camaro"}));
+    EXPECT_EQ(pc1.StateOf(late), RecordState::Superseded);
+    EXPECT_TRUE(pc1.PendingRecords(JournalNow() + 100000000).empty()) << "never sent again";
+
+    // PC2's reply was lost after the UPDATE committed: sent again, it is taken, not superseded.
+    DbError error;
+    auto connection = db().Open(OpenMode::Writable, error);
+    ASSERT_TRUE(connection);
+    EXPECT_EQ(SendInstallRecord(*connection, camaro, error), RecordResult::Recorded);
+    // A record made without a baseline replaces only a row that counts fewer installs.
+    InstallRecord unknownBefore = bmw;
+    unknownBefore.before.reset();
+    EXPECT_EQ(SendInstallRecord(*connection, unknownBefore, error), RecordResult::Superseded);
+    unknownBefore.total_updates = 4;
+    EXPECT_EQ(SendInstallRecord(*connection, unknownBefore, error), RecordResult::Recorded);
+    EXPECT_EQ(Row(kSerialA), (std::vector<std::string>{"1002", "4", "3 Series"}));
+
+    // Both PCs' records pending and sent late, the older first: the newer install still wins.
+    camaro.total_updates = 6;
+    camaro.before = registered;
+    bmw.total_updates = 5;
+    bmw.before = registered;
+    EXPECT_EQ(SendInstallRecord(*connection, bmw, error), RecordResult::Recorded);
+    EXPECT_EQ(SendInstallRecord(*connection, camaro, error), RecordResult::Recorded);
+    EXPECT_EQ(SendInstallRecord(*connection, bmw, error), RecordResult::Superseded);
+    EXPECT_EQ(Row(kSerialA), (std::vector<std::string>{"1501", "6", "Camaro"}));
 }
 
 TELVIX_BOTH_BACKENDS(PendingRecordRetryTest);

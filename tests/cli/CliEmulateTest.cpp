@@ -9,8 +9,10 @@
 #include <sstream>
 #include <thread>
 
+#include "catalogue/InstallJournal.h"
 #include "platform/Text.h"
 #include "tests/cli/CliBed.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UniqueMcuId.h"
 
@@ -80,6 +82,8 @@ struct RegisteredDevice {
 TEST(CliEmulate, InstallsRowZeroOnBothRoutesAndRecordsItUnderTheEmulatedSerial) {
     REQUIRE_CLI_SERVERS(servers);
     ServerSettingsFile settings(*servers);
+    ScratchDataDirectory userData;
+    ScratchFolder asked;
     for (const std::string model : {"QD7720R", "WJ7731R"}) {  // HID bootloader, update volume
         SCOPED_TRACE(model);
         const CliRun search = RunEmulated({"--emulate", model, "--json", "search"});
@@ -103,6 +107,15 @@ TEST(CliEmulate, InstallsRowZeroOnBothRoutesAndRecordsItUnderTheEmulatedSerial) 
         EXPECT_EQ(row->totalUpdates, 8);
         EXPECT_EQ(row->updatedBy, 9);
         EXPECT_EQ(row->updateDate, "12/09/2026");  // the test clock's date
+        EXPECT_FALSE(std::filesystem::exists(DefaultInstallJournalFile())) << "never the user's journal";
+        const std::string journal = (asked.Path() / "journal.sqlite").string();
+        ASSERT_EQ(RunEmulated({"--emulate", model, "--emulate-serial", serial, "--journal", journal,
+                               "install", "--row", "0", "--yes"})
+                      .exitCode,
+                  0);
+        const CliRun history = RunEmulated({"--journal", journal, "--json", "history"});
+        ASSERT_EQ(history.exitCode, 0) << history.err;
+        EXPECT_EQ(json::parse(history.out).size(), model == "QD7720R" ? 1u : 2u) << "only when asked";
 
         // A later run under the same serial carries what the register now records.
         const CliRun status =

@@ -115,7 +115,7 @@ TEST(CliInstall, HistoryListsTheJournalNewestFirstAndSaysWhyItCannot) {
     CliBed bed(*servers, CliBedOptions{});
     const CliRun none = bed.Run({"history"});
     EXPECT_EQ(none.exitCode, 0) << none.err;
-    EXPECT_NE(none.out.find("No installs in the journal"), std::string::npos) << none.out;
+    EXPECT_NE(none.out.find("No installs yet"), std::string::npos) << none.out;
 
     ASSERT_EQ(bed.Run({"install", "--sw-id", "1061", "--sw-build", "1"}).exitCode, 0);
     ASSERT_EQ(bed.Run({"install", "--sw-id", "1061", "--sw-build", "1"}).exitCode, 0);
@@ -139,5 +139,9 @@ TEST(CliInstall, HistoryListsTheJournalNewestFirstAndSaysWhyItCannot) {
     std::ofstream(bed.dataDirectory.Path() / "journal.sqlite", std::ios::trunc) << "not a journal";
     const CliRun broken = bed.Run({"history"});
     EXPECT_EQ(broken.exitCode, 1);
-    EXPECT_NE(broken.err.find("cannot be listed"), std::string::npos) << broken.err;
+    EXPECT_NE(broken.err.find("journal unreadable: "), std::string::npos) << broken.err;
+    // A journal that cannot be opened is said at start, and the install goes on without it.
+    const CliRun status = bed.Run({"status"});
+    EXPECT_EQ(status.exitCode, 0) << status.err;
+    EXPECT_NE(status.err.find("warning: Install journal cannot be used: "), std::string::npos) << status.err;
 }

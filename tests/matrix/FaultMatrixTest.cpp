@@ -58,7 +58,7 @@ TEST(FaultMatrix, EveryCellEndsSoundlyAndAsTheCommittedTableShows) {
         const auto it = committed.find(key);
         if (it == committed.end())
             continue;  // a cell not in the committed table yet is held to soundness only
-        EXPECT_EQ(result.finalText, it->second.finalText);
+        EXPECT_EQ(OneLine(result.finalText), it->second.finalText);
         EXPECT_EQ(result.outcome, it->second.outcome);
     }
 }
@@ -80,5 +80,6 @@ TEST(SoakRun, ShortRunHasNoFalseSuccessHangOrLostRecord) {
     EXPECT_EQ(figures.hangs, 0);
     EXPECT_EQ(figures.unsound, 0);
     EXPECT_EQ(figures.journalMissing, 0);
+    EXPECT_EQ(figures.rowsRegressed, 0);
 }
 }  // namespace

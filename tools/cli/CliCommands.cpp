@@ -33,6 +33,8 @@ const char* LinkModeName(std::int32_t mode) {
 // Start-up until idle with the interface: the connect, the identification and the upgrade offer.
 int WaitReady(CliSession& session, const CliRequest& request, std::ostream& err) {
     session.Start();
+    if (const std::u16string problem = session.Program().JournalProblem(); !problem.empty())
+        err << "warning: " << ToUtf8(problem) << "\n";
     const bool ready =
         session.RunUntil([&] { return session.Context().mainState == MS_IDLE; }, request.connectTimeout);
     // A refused question ends the command, whatever the controller did after the "no".

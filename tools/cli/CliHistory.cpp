@@ -42,7 +42,9 @@ Json EntryJson(const JournalEntry& e) {
            {"succeeded", e.succeeded},
            {"outcome", e.finished ? Json(ToUtf8(e.outcome)) : Json(nullptr)},
            {"ended", e.finished ? Json(ToUtf8(e.ended)) : Json(nullptr)},
-           {"record", RecordStateName(e.recordState)}};
+           {"record", RecordStateName(e.recordState)},
+           {"recordTries", e.recordTries},
+           {"recordError", ToUtf8(e.recordError)}};
     if (e.record)
         j["recordValues"] = RecordJson(*e.record);
     return j;
@@ -60,7 +62,8 @@ void PrintTable(const std::vector<JournalEntry>& entries, std::ostream& out) {
             << PadColumn(serial.empty() ? "-" : ToUtf8(serial), 37) << PadColumn(software, 10)
             << PadColumn(vehicle, 24)
             << PadColumn(e.recordState == RecordState::None ? "-" : RecordStateName(e.recordState), 12)
-            << (e.finished ? ToUtf8(e.outcome) : "(not finished)") << "\n";
+            << (e.finished ? ToUtf8(e.outcome) : "(not finished)")
+            << (e.recordError.empty() ? "" : " [catalogue: " + ToUtf8(e.recordError) + "]") << "\n";
     }
 }
 
@@ -75,7 +78,7 @@ int History(const std::filesystem::path& journalFile, bool json, std::ostream& o
     std::string why;
     const auto entries = InstallJournal::Read(journalFile, why);
     if (!entries) {
-        err << "error: the install journal " << journalFile.string() << " cannot be listed: " << why << "\n";
+        err << "error: journal unreadable: " << why << " (" << journalFile.string() << ")\n";
         return EXIT_ERROR;
     }
     if (json) {
@@ -84,7 +87,7 @@ int History(const std::filesystem::path& journalFile, bool json, std::ostream& o
             list.push_back(EntryJson(e));
         out << list.dump(2) << "\n";
     } else if (entries->empty()) {
-        out << "No installs in the journal (" << journalFile.string() << ")\n";
+        out << "No installs yet (journal " << journalFile.string() << ")\n";
     } else {
         PrintTable(*entries, out);
     }

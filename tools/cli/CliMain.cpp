@@ -66,6 +66,7 @@ struct Options {
     std::string demoModel = kDemoDefaultModel;
     std::string emulate;  // model code of the emulated interface
     std::string emulateSerial;
+    std::string journal;  // the install journal's file; empty: the default for the run's kind
     bool json = false, verbose = false, yes = false, no = false;
     double timeoutSeconds = 20;
 };
@@ -133,22 +134,30 @@ std::optional<CliMachine> BuildMachine(const Options& options, const ControllerI
         };
         owned.demo = std::make_unique<DemoMachine>(
             options.emulate, MachineSetup{interfaceFor, &clock, /*watchVolumeOnItsOwn=*/false});
-        machine.emplace(
-            EmulatedMachine(*owned.demo, clock, system, std::move(endpoints), DefaultInstallJournalFile()));
+        // A deployment check's installs stay out of the user's journal unless asked for: their
+        // records would otherwise be retried at every start of the real program.
+        std::filesystem::path journal = options.journal;
+        if (journal.empty()) {
+            owned.scratch = std::make_unique<ScratchDirectory>();
+            if (!owned.scratch->path.empty())
+                journal = owned.scratch->path / "journal.sqlite";
+        }
+        machine.emplace(EmulatedMachine(*owned.demo, clock, system, std::move(endpoints), journal));
     } else {
         EndpointSettings endpoints = ConfiguredEndpoints(env.err);
         owned.hid = MakeHidBus();
         owned.volumes = MakeVolumePort();
         owned.notifications = MakeDeviceNotifications();
-        machine.emplace(CliMachine{*owned.hid,
-                                   *owned.volumes,
-                                   *owned.notifications,
-                                   clock,
-                                   system,
-                                   std::move(endpoints),
-                                   {},
-                                   {},
-                                   DefaultInstallJournalFile()});
+        machine.emplace(CliMachine{
+            *owned.hid,
+            *owned.volumes,
+            *owned.notifications,
+            clock,
+            system,
+            std::move(endpoints),
+            {},
+            {},
+            options.journal.empty() ? DefaultInstallJournalFile() : std::filesystem::path(options.journal)});
     }
     machine->waitTick = env.waitTick;
     return machine;
@@ -177,6 +186,10 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env) {
     app.add_option("--emulate-serial", options.emulateSerial,
                    "Controller id of the emulated interface, 32 hex digits (default: a fresh random one)")
         ->needs(emulate);
+    app.add_option("--journal", options.journal,
+                   "The install journal's file (default: the user's; with --emulate a scratch one that "
+                   "goes with the run)")
+        ->excludes("--demo");
     app.add_flag("--json", options.json, "JSON output (status, search, config show, overlay show, features)");
     app.add_flag("--verbose", options.verbose,
                  "Diagnostics: endpoints, controller states and link modes on stderr");
@@ -259,7 +272,9 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env) {
     request.connectTimeout = std::chrono::milliseconds(static_cast<long>(options.timeoutSeconds * 1000));
     // The journal of this user's installs; it needs no interface (demo installs are not in it).
     if (request.command == "history")
-        return History(DefaultInstallJournalFile(), request.json, env.out, env.err);
+        return History(
+            options.journal.empty() ? DefaultInstallJournalFile() : std::filesystem::path(options.journal),
+            request.json, env.out, env.err);
 
     OwnedMachine owned;
     std::optional<CliMachine> machine = env.machine != nullptr

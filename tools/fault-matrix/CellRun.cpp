@@ -86,7 +86,9 @@ std::string RowText(const CellRig& rig, const std::string& serial, bool& recorde
         return "missing";
     recordedNew = row->swId == rig.Target().swId &&
                   static_cast<std::uint8_t>(row->swBuild) == static_cast<std::uint8_t>(rig.Target().swBuild);
-    return recordedNew ? "new" : "old";
+    if (recordedNew)
+        return "new";
+    return row->make == kOtherPcMake ? "other PC's newer" : "old";
 }
 
 void Judge(const FaultCell& cell, bool ended, const InterfaceFacts& device, bool recordedNew,
@@ -99,7 +101,8 @@ void Judge(const FaultCell& cell, bool ended, const InterfaceFacts& device, bool
         result.why = "no end within the limit";
     } else if (result.journalMissing) {
         result.why = "the interface was flashed, but the journal holds no install";
-    } else if (device.runsNewSoftware && !recordedNew && !journal.recordPending) {
+    } else if (device.runsNewSoftware && !recordedNew && !journal.recordPending &&
+               !journal.recordSuperseded) {
         result.why = "the catalogue did not take the record, and the journal does not keep it";
     } else if (result.outcome == "success" && !device.runsNewSoftware) {
         result.why = "success, but the interface does not run the new software";

@@ -134,6 +134,25 @@ void AddCatalogueFaults(CellList& list, bool full) {
         list.Add(
             "statement error", "install record", route, Expect::Failure, At(MS_START_RECORD),
             [](CellRig& rig) { rig.Account()->RevokeUpdates(); }, true);
+        // The interface's row is not in the register: the record waits, and is refused for good
+        // after a few starts.
+        list.Add("unregistered serial", "install record", route, Expect::Failure, At(MS_START_RECORD),
+                 [](CellRig& rig) { rig.Shared().DeleteDevice(rig.Harness().McuSerial()); });
+        // Another PC recorded a newer install of the interface after this one read its row: this
+        // record must not overwrite it. (An interface that starts in its bootloader has its row
+        // read only at the record step, so there is no "after" for it.)
+        if (route != Route::HidFromBootloader)
+            list.Add("a second PC's newer install", "install record", route, Expect::Failure,
+                     At(MS_START_RECORD), [](CellRig& rig) {
+                         const std::string serial = rig.Harness().McuSerial();
+                         std::optional<HarnessDevice> row = rig.Shared().ReadDevice(serial);
+                         if (!row)
+                             return;
+                         row->totalUpdates += 10;
+                         row->make = kOtherPcMake;
+                         rig.Shared().DeleteDevice(serial);
+                         rig.Shared().InsertDevice(*row);
+                     });
         if (full)
             list.Add(
                 "statement error", "final lookup", route, Expect::Failure, At(MS_CHECK_INTEGRITY),

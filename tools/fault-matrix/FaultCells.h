@@ -12,6 +12,9 @@ class CellRig;
 enum class Route { HidFromApplication, HidFromBootloader, Volume };
 const char* RouteName(Route route);
 
+// The vehicle make of the row another PC records in the "a second PC's newer install" cells.
+inline constexpr char kOtherPcMake[] = "Other PC";
+
 // What a sound run of the cell may end in.
 enum class Expect { Success, Failure, Either };
 

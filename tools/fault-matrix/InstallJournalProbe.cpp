@@ -15,6 +15,7 @@ JournalFacts JournalStateOf(const std::filesystem::path& journalFile) {
     const JournalEntry& last = entries->front();  // newest first
     facts.holdsInstall = true;
     facts.recordPending = last.recordState == RecordState::Pending;
+    facts.recordSuperseded = last.recordState == RecordState::Superseded;
     facts.text = std::string(RecordStateName(last.recordState)) + ", " +
                  (!last.finished   ? "open"
                   : last.succeeded ? "success"

@@ -7,6 +7,7 @@ struct JournalFacts {
     std::string text = "-";  // "pending, aborted", "recorded, success", ...; "-" when it holds none
     bool holdsInstall = false;
     bool recordPending = false;
+    bool recordSuperseded = false;  // not sent: the catalogue holds a newer install
 };
 
 JournalFacts JournalStateOf(const std::filesystem::path& journalFile);

@@ -16,3 +16,5 @@ struct MatrixRow {
 void WriteMatrixTable(std::ostream& out, const std::vector<MatrixRow>& rows, const std::string& title);
 // The key of a cell in the table: "fault | point | route".
 std::string CellKey(const FaultCell& cell);
+// A text as one table cell: its lines joined with " / ".
+std::string OneLine(std::string text);

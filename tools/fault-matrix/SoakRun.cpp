@@ -1,5 +1,6 @@
 #include "tools/fault-matrix/SoakRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "tools/fault-matrix/CellRig.h"
 #include "tools/fault-matrix/CellRun.h"
 #include "tools/fault-matrix/InstallJournalProbe.h"
+#include "tools/fault-matrix/TwoPcRounds.h"
 #include "tools/fixtures/FixtureCatalogue.h"
 
 namespace {
@@ -56,7 +58,7 @@ bool HidModel(const std::string& model) {
 }  // namespace
 
 bool SoakFigures::Passed() const {
-    return falseSuccesses == 0 && hangs == 0 && unsound == 0 && journalMissing == 0 &&
+    return falseSuccesses == 0 && hangs == 0 && unsound == 0 && journalMissing == 0 && rowsRegressed == 0 &&
            residentKbEnd - residentKbStart <= kResidentGrowthKb &&
            openHandlesEnd - openHandlesStart <= kHandleGrowth;
 }
@@ -110,6 +112,10 @@ SoakFigures RunSoak(const HarnessServers& servers, int installs, unsigned seed, 
         if ((i + 1) % 50 == 0)
             log << (i + 1) << " installs, " << figures.unsound << " unsound\n" << std::flush;
     }
+    const TwoPcFigures twoPcs = RunTwoPcRounds(servers, std::max(8, installs / 4), random);
+    figures.twoPcInstalls = twoPcs.installs;
+    figures.twoPcRecordsLate = twoPcs.recordsLate;
+    figures.rowsRegressed = twoPcs.rowsRegressed;
     figures.residentKbEnd = ResidentKb();
     figures.openHandlesEnd = OpenHandles();
     figures.elapsedMs = static_cast<long>(
@@ -128,6 +134,9 @@ void WriteSoakReport(std::ostream& out, const SoakFigures& f) {
         << "| hangs | " << f.hangs << " |\n"
         << "| other unsound ends | " << f.unsound - f.falseSuccesses - f.hangs << " |\n"
         << "| journal rows missing | " << f.journalMissing << " |\n"
+        << "| two simulated PCs on one interface: installs / records sent late | " << f.twoPcInstalls << " / "
+        << f.twoPcRecordsLate << " |\n"
+        << "| rows regressed | " << f.rowsRegressed << " |\n"
         << "| resident memory, start / end | " << f.residentKbStart / 1024 << " MB / "
         << f.residentKbEnd / 1024 << " MB |\n"
         << "| open handles, start / end | " << f.openHandlesStart << " / " << f.openHandlesEnd << " |\n"

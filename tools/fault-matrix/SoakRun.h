@@ -2,7 +2,8 @@
 // The soak run: many installs in a row through the real program, over every model and both
 // routes, each with a random fault of the matrix or none (seeded, so a run can be repeated), and
 // what it must never show: a false success, a hang, an install missing from the journal, or
-// memory and open handles that grow from the start to the end.
+// memory and open handles that grow from the start to the end. Then two simulated PCs install on
+// one interface against the same catalogue, and its row must never go back to an older install.
 #include <cstdint>
 #include <iosfwd>
 
@@ -17,6 +18,10 @@ struct SoakFigures {
     int hangs = 0;
     int unsound = 0;
     int journalMissing = 0;
+    // The two simulated PCs on one interface (journals and catalogue, without the device steps).
+    int twoPcInstalls = 0;
+    int twoPcRecordsLate = 0;
+    int rowsRegressed = 0;
     long residentKbStart = 0, residentKbEnd = 0;
     int openHandlesStart = 0, openHandlesEnd = 0;
     long elapsedMs = 0;

@@ -155,6 +155,9 @@ TEST(WindowsText, NonAsciiPathsSurviveTheVolumeFileAndTheDataFolder) {
     std::filesystem::remove_all(scratch);
 
     EXPECT_EQ(UserDataDirectory().filename(), std::filesystem::path(L"Telvix Updater"));
+    // The journal stays on this PC: a roaming profile would carry it to others.
+    EXPECT_EQ(UserDataDirectory().parent_path().filename(), std::filesystem::path(L"Local"));
+    EXPECT_EQ(EarlierUserDataDirectory().parent_path().filename(), std::filesystem::path(L"Roaming"));
 }
 
 }  // namespace
