@@ -22,10 +22,16 @@ FtpResult LookUpResult(TransferOutcome outcome) {
     }
 }
 
+void DescribeWritten(const VolumeFile& file, std::span<const std::uint8_t> bytes, WrittenFile* written) {
+    if (written != nullptr)
+        *written = WrittenFile{file.TargetPath(), bytes.size(), ImageDigest(bytes)};
+}
+
 // Reads the image into memory up to its catalogue length, checks it, and only then puts it on the
 // volume in place of the old firmware.bin.
-FtpResult CopyVerifiedImage(ImageServerSession& session, const std::string& url, const std::string& volumeRoot,
-                            const ExpectedImage& expected) {
+FtpResult CopyVerifiedImage(ImageServerSession& session, const std::string& url,
+                            const std::string& volumeRoot, const ExpectedImage& expected,
+                            WrittenFile* written) {
     std::vector<std::uint8_t> image;
     image.reserve(expected.length);
     const TransferOutcome outcome = session.Receive(url, [&](std::span<const std::uint8_t> bytes) {
@@ -42,6 +48,7 @@ FtpResult CopyVerifiedImage(ImageServerSession& session, const std::string& url,
     if (!file.RemoveTarget() || !file.Open() || !file.Write(image) || !file.Commit()) {
         return FTP_TRANSFER_FAILED;
     }
+    DescribeWritten(file, image, written);
     return FTP_OK;
 }
 
@@ -60,7 +67,7 @@ FtpResult RunFtpCheck(const FtpEndpoint& endpoint, const TransferTimeouts& timeo
 
 FtpResult RunFtpGet(const FtpEndpoint& endpoint, const TransferTimeouts& timeouts,
                     std::u16string_view remotePath, const std::string& volumeRoot,
-                    const ExpectedImage& expected) {
+                    const ExpectedImage& expected, WrittenFile* written) {
     const auto url = ImageUrl(endpoint, remotePath);
     if (!url) {
         return FTP_NOT_FOUND;
@@ -79,15 +86,18 @@ FtpResult RunFtpGet(const FtpEndpoint& endpoint, const TransferTimeouts& timeout
     // one still arrives under a temporary name and is renamed when complete: the interface never
     // finds a partial firmware.bin.
     if (expected.length > 0) {
-        return CopyVerifiedImage(*session, *url, volumeRoot, expected);
+        return CopyVerifiedImage(*session, *url, volumeRoot, expected, written);
     }
     VolumeFile file(volumeRoot, kUpdateFileName);
     if (!file.RemoveTarget() || !file.Open()) {
         return FTP_TRANSFER_FAILED;
     }
     std::uint64_t received = 0;
+    std::vector<std::uint8_t> kept;  // only for the description of the written file
     const TransferOutcome outcome = session->Receive(*url, [&](std::span<const std::uint8_t> bytes) {
         received += bytes.size();
+        if (written != nullptr)
+            kept.insert(kept.end(), bytes.begin(), bytes.end());
         return file.Write(bytes);
     });
     // A download shorter than the size the server announced, or an empty one, is no image. Once
@@ -97,5 +107,6 @@ FtpResult RunFtpGet(const FtpEndpoint& endpoint, const TransferTimeouts& timeout
     if (!complete || !file.Commit()) {
         return FTP_TRANSFER_FAILED;
     }
+    DescribeWritten(file, kept, written);
     return FTP_OK;
 }

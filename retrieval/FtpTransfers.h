@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "catalogue/EndpointSettings.h"
+#include "platform/VolumePort.h"
 #include "retrieval/TransferFields.h"
 
 // Whether remotePath exists on the server, asked without downloading it: FTP_OK, FTP_NOT_FOUND
@@ -27,8 +28,9 @@ struct ExpectedImage {
     std::uint32_t length = 0;  // 0: unknown, the file is copied as the server sends it
     std::u16string md5;
 };
+// On FTP_OK, written (when given) receives the new file's path, size and MD5.
 FtpResult RunFtpGet(const FtpEndpoint& endpoint, const TransferTimeouts& timeouts,
                     std::u16string_view remotePath, const std::string& volumeRoot,
-                    const ExpectedImage& expected = {});
+                    const ExpectedImage& expected = {}, WrittenFile* written = nullptr);
 
 inline constexpr const char* kUpdateFileName = "firmware.bin";

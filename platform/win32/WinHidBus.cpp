@@ -38,7 +38,7 @@ UniqueHandle OpenProbe(const std::string& path) {
     return OpenPath(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0);
 }
 
-std::optional<std::pair<USHORT, USHORT>> UsageOf(HANDLE device) {
+std::optional<HIDP_CAPS> CapsOf(HANDLE device) {
     PHIDP_PREPARSED_DATA preparsed = nullptr;
     if (!HidD_GetPreparsedData(device, &preparsed))
         return std::nullopt;
@@ -47,7 +47,7 @@ std::optional<std::pair<USHORT, USHORT>> UsageOf(HANDLE device) {
     HidD_FreePreparsedData(preparsed);
     if (status != HIDP_STATUS_SUCCESS)
         return std::nullopt;
-    return std::make_pair(caps.UsagePage, caps.Usage);
+    return caps;
 }
 
 template <typename Getter>
@@ -150,13 +150,15 @@ std::vector<HidCollectionInfo> WinHidBus::ListCollections() {
         UniqueHandle device = OpenProbe(path);
         if (!device)
             continue;
-        const auto usage = UsageOf(device.get());
-        if (!usage)
+        const auto caps = CapsOf(device.get());
+        if (!caps)
             continue;
         HidCollectionInfo info;
         info.path = path;
-        info.usagePage = usage->first;
-        info.usage = usage->second;
+        info.usagePage = caps->UsagePage;
+        info.usage = caps->Usage;
+        info.inputReportLength = caps->InputReportByteLength;
+        info.outputReportLength = caps->OutputReportByteLength;
         info.product = ReadString(device.get(), HidD_GetProductString).value_or(u"");
         info.serial = ReadString(device.get(), HidD_GetSerialNumberString).value_or(u"");
         list.push_back(std::move(info));
