@@ -32,9 +32,12 @@ struct ReplayPorts::ReadQueue {
 class ReplayPorts::ReadHandle final : public HidReadHandle {
   public:
     explicit ReadHandle(std::shared_ptr<ReadQueue> queue) : queue_(std::move(queue)) {}
+    // Replies still queued die with the channel, as a real device's do when its handle closes.
     ~ReadHandle() override {
         std::lock_guard lock(queue_->mutex);
         queue_->closed = true;
+        queue_->readCount->fetch_add(queue_->reports.size());
+        queue_->reports.clear();
     }
     HidReadResult Read(HidReportBytes& report, ManualResetEvent& completion,
                        const ManualResetEvent& stop) override {
