@@ -166,6 +166,36 @@ std::string CatalogueServerText(const std::string& connection) {
     return text;
 }
 
+namespace {
+std::filesystem::path LastCaptureNote() {
+    const std::filesystem::path data = UserDataDirectory();
+    return data.empty() ? data : data / "last-capture.txt";
+}
+}  // namespace
+
+void NoteLastCapture(const std::filesystem::path& capture) {
+    const std::filesystem::path note = LastCaptureNote();
+    if (note.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::create_directories(note.parent_path(), ignored);
+    std::ofstream out(note, std::ios::trunc);
+    out << PathToUtf8(std::filesystem::absolute(capture, ignored)) << "\n";
+}
+
+std::optional<std::filesystem::path> LastCapture() {
+    const std::filesystem::path note = LastCaptureNote();
+    std::ifstream in(note);
+    std::string line;
+    if (note.empty() || !std::getline(in, line) || line.empty())
+        return std::nullopt;
+    const std::filesystem::path capture = PathFromUtf8(line);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(capture, error))
+        return std::nullopt;
+    return capture;
+}
+
 std::string DefaultSupportBundleName() {
     const std::tm now = LocalTime(std::time(nullptr));
     char name[64];

@@ -32,5 +32,10 @@ std::optional<std::string> WriteSupportBundle(const std::filesystem::path& file,
 // The connection string's driver, server, port and database, and nothing else.
 std::string CatalogueServerText(const std::string& connection);
 
+// Notes a finished capture as the most recent one (in the user's data folder), and reads the note
+// back when the capture still exists.
+void NoteLastCapture(const std::filesystem::path& capture);
+std::optional<std::filesystem::path> LastCapture();
+
 // The default name of a bundle: telvix-support-YYYYMMDD-HHMMSS.json.
 std::string DefaultSupportBundleName();

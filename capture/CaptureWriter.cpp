@@ -54,6 +54,9 @@ void CaptureWriter::Write(CaptureEvent event) {
     std::lock_guard lock(mutex_);
     event.micros = MicrosNow();
     WriteLine(EventLine(event));
+    // These are rare and tell what happened to the device: on disk at once, should the program end
+    // without closing the capture.
+    std::fflush(stream_);
 }
 
 void CaptureWriter::WriteLine(const std::string& line) {

@@ -23,7 +23,7 @@ class CaptureWriter {
 
     // A sent or received report.
     void WriteReport(CaptureEventKind kind, const HidReportBytes& report);
-    // Any other event; its micros are set here.
+    // Any other event; its micros are set here. Flushed at once.
     void Write(CaptureEvent event);
     // Pushes what was written to the file (the front ends call it when a step ends).
     void Flush();

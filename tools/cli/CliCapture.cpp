@@ -3,8 +3,7 @@
 #include <fstream>
 #include <ostream>
 
-#include "platform/UserDataDirectory.h"
-#include "platform/Utf8Path.h"
+#include "app/SupportBundle.h"
 
 std::vector<std::string> CommandToKeep(const std::vector<std::string>& args) {
     static const std::vector<std::string> kWithValue = {"--demo-model", "--emulate", "--emulate-serial",
@@ -35,24 +34,6 @@ CliMachine WithPorts(const CliMachine& m, HidBus& bus, DeviceNotificationPort& n
                       m.beforeTick, m.waitTick, m.installJournal, m.diagnostics, m.stopped};
 }
 
-std::filesystem::path LastCaptureNote() {
-    const std::filesystem::path data = UserDataDirectory();
-    return data.empty() ? data : data / "last-capture.txt";
-}
-
-std::optional<std::filesystem::path> LastCapture() {
-    const std::filesystem::path note = LastCaptureNote();
-    std::ifstream in(note);
-    std::string line;
-    if (note.empty() || !std::getline(in, line) || line.empty())
-        return std::nullopt;
-    const std::filesystem::path capture = PathFromUtf8(line);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(capture, error))
-        return std::nullopt;
-    return capture;
-}
-
 std::unique_ptr<CliRecording> CliRecording::Start(const std::filesystem::path& file,
                                                   const CaptureHeader& header, const CliMachine& machine,
                                                   std::ostream& err) {
@@ -76,11 +57,5 @@ void CliRecording::End(int exitCode) {
     end.exitCode = exitCode;
     writer_->Write(std::move(end));
     writer_->Flush();
-    const std::filesystem::path note = LastCaptureNote();
-    if (note.empty())
-        return;
-    std::error_code ignored;
-    std::filesystem::create_directories(note.parent_path(), ignored);
-    std::ofstream out(note, std::ios::trunc);
-    out << PathToUtf8(std::filesystem::absolute(writer_->File(), ignored)) << "\n";
+    NoteLastCapture(writer_->File());
 }

@@ -31,11 +31,6 @@ std::vector<std::string> CommandToKeep(const std::vector<std::string>& args);
 CliMachine WithPorts(const CliMachine& machine, HidBus& bus, DeviceNotificationPort& notifications,
                      VolumePort& volumes);
 
-// Where the last capture's path is noted for the support bundle.
-std::filesystem::path LastCaptureNote();
-// The last capture noted, when it still exists.
-std::optional<std::filesystem::path> LastCapture();
-
 class CliRecording {
   public:
     // Starts the capture file; nothing, with the reason on err, when it cannot be written.

@@ -9,7 +9,6 @@
 #include "platform/DiagnosticsLog.h"
 #include "platform/Text.h"
 #include "platform/Utf8Path.h"
-#include "tools/cli/CliCapture.h"
 
 namespace {
 // A dealer whose interface no longer answers should not wait long for the file.
