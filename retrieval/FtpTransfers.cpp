@@ -22,16 +22,16 @@ FtpResult LookUpResult(TransferOutcome outcome) {
     }
 }
 
-void DescribeWritten(const VolumeFile& file, std::span<const std::uint8_t> bytes, WrittenFile* written) {
-    if (written != nullptr)
-        *written = WrittenFile{file.TargetPath(), bytes.size(), ImageDigest(bytes)};
+void Announce(const VolumeFile& file, std::span<const std::uint8_t> bytes, const FileAnnouncement& announce) {
+    if (announce)
+        announce(WrittenFile{file.TargetPath(), bytes.size(), ImageDigest(bytes)});
 }
 
 // Reads the image into memory up to its catalogue length, checks it, and only then puts it on the
 // volume in place of the old firmware.bin.
 FtpResult CopyVerifiedImage(ImageServerSession& session, const std::string& url,
                             const std::string& volumeRoot, const ExpectedImage& expected,
-                            WrittenFile* written) {
+                            const FileAnnouncement& announce) {
     std::vector<std::uint8_t> image;
     image.reserve(expected.length);
     const TransferOutcome outcome = session.Receive(url, [&](std::span<const std::uint8_t> bytes) {
@@ -45,11 +45,11 @@ FtpResult CopyVerifiedImage(ImageServerSession& session, const std::string& url,
         return FTP_TRANSFER_FAILED;
     }
     VolumeFile file(volumeRoot, kUpdateFileName);
-    if (!file.RemoveTarget() || !file.Open() || !file.Write(image) || !file.Commit()) {
+    if (!file.RemoveTarget() || !file.Open() || !file.Write(image)) {
         return FTP_TRANSFER_FAILED;
     }
-    DescribeWritten(file, image, written);
-    return FTP_OK;
+    Announce(file, image, announce);
+    return file.Commit() ? FTP_OK : FTP_TRANSFER_FAILED;
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ FtpResult RunFtpCheck(const FtpEndpoint& endpoint, const TransferTimeouts& timeo
 
 FtpResult RunFtpGet(const FtpEndpoint& endpoint, const TransferTimeouts& timeouts,
                     std::u16string_view remotePath, const std::string& volumeRoot,
-                    const ExpectedImage& expected, WrittenFile* written) {
+                    const ExpectedImage& expected, const FileAnnouncement& announce) {
     const auto url = ImageUrl(endpoint, remotePath);
     if (!url) {
         return FTP_NOT_FOUND;
@@ -86,7 +86,7 @@ FtpResult RunFtpGet(const FtpEndpoint& endpoint, const TransferTimeouts& timeout
     // one still arrives under a temporary name and is renamed when complete: the interface never
     // finds a partial firmware.bin.
     if (expected.length > 0) {
-        return CopyVerifiedImage(*session, *url, volumeRoot, expected, written);
+        return CopyVerifiedImage(*session, *url, volumeRoot, expected, announce);
     }
     VolumeFile file(volumeRoot, kUpdateFileName);
     if (!file.RemoveTarget() || !file.Open()) {
@@ -96,7 +96,7 @@ FtpResult RunFtpGet(const FtpEndpoint& endpoint, const TransferTimeouts& timeout
     std::vector<std::uint8_t> kept;  // only for the description of the written file
     const TransferOutcome outcome = session->Receive(*url, [&](std::span<const std::uint8_t> bytes) {
         received += bytes.size();
-        if (written != nullptr)
+        if (announce)
             kept.insert(kept.end(), bytes.begin(), bytes.end());
         return file.Write(bytes);
     });
@@ -104,9 +104,9 @@ FtpResult RunFtpGet(const FtpEndpoint& endpoint, const TransferTimeouts& timeout
     // the look-up succeeded, every failure is the download's (the old firmware.bin is gone).
     const bool complete = outcome == TransferOutcome::Ok && received > 0 &&
                           (expectedSize < 0 || received == static_cast<std::uint64_t>(expectedSize));
-    if (!complete || !file.Commit()) {
+    if (!complete) {
         return FTP_TRANSFER_FAILED;
     }
-    DescribeWritten(file, kept, written);
-    return FTP_OK;
+    Announce(file, kept, announce);
+    return file.Commit() ? FTP_OK : FTP_TRANSFER_FAILED;
 }

@@ -30,13 +30,9 @@ FtpJob JobFrom(const UpdaterContext& ctx, FileWrittenSink fileWritten) {
 void RunJob(UpdaterContext& ctx, const FtpJob& job) {
     const std::int32_t mode = ctx.ftpMode.load(std::memory_order_acquire);
     if (mode == FTP_CHECK || mode == FTP_GET) {
-        WrittenFile written;
-        const FtpResult result = mode == FTP_CHECK
-                                     ? RunFtpCheck(job.endpoint, job.timeouts, job.remotePath)
-                                     : RunFtpGet(job.endpoint, job.timeouts, job.remotePath, job.volumeRoot,
-                                                 job.expected, job.fileWritten ? &written : nullptr);
-        if (mode == FTP_GET && result == FTP_OK && job.fileWritten)
-            job.fileWritten(written);
+        const FtpResult result = mode == FTP_CHECK ? RunFtpCheck(job.endpoint, job.timeouts, job.remotePath)
+                                                   : RunFtpGet(job.endpoint, job.timeouts, job.remotePath,
+                                                               job.volumeRoot, job.expected, job.fileWritten);
         ctx.ftpResult.store(result, std::memory_order_relaxed);
         ctx.ftpMode.store(FTP_IDLE, std::memory_order_relaxed);
     }

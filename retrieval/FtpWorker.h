@@ -10,7 +10,8 @@
 class CommandSet;
 struct UpdaterContext;
 
-// Told on the worker's thread about each file a download completed on the update volume.
+// Told on the worker's thread about each file a download puts on the update volume, once it is
+// complete and just before the interface can see it.
 using FileWrittenSink = std::function<void(const WrittenFile&)>;
 
 // Window thread. Clears ftpDone and starts the worker for the current ftpMode and remotePath,

@@ -2,6 +2,7 @@
 // with one byte of the program's output changed stops the replay at that report with its message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -59,6 +60,27 @@ INSTANTIATE_TEST_SUITE_P(Committed, ReplayCaptures, ::testing::ValuesIn(kCapture
     std::erase(name, '-');
     return name;
 });
+
+TEST(Recording, ARunRecordedNowReplaysToItsEndAndHoldsTheWrittenFileNotItsContent) {
+    CaptureBed bed;
+    const std::filesystem::path capture = bed.scratch.Path() / "install.jsonl";
+    const CaptureRun recorded = bed.Run({"--demo", "--demo-model", "TN7580R", "--yes", "--record",
+                                         capture.string(), "install", "--row", "0"});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.out << recorded.err;
+    std::string error;
+    const auto parsed = ReadCapture(capture, &error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ(parsed->header.command, (std::vector<std::string>{"--yes", "install", "--row", "0"}));
+    const auto file = std::find_if(parsed->events.begin(), parsed->events.end(),
+                                   [](const CaptureEvent& e) { return e.kind == CaptureEventKind::File; });
+    ASSERT_NE(file, parsed->events.end());
+    EXPECT_EQ(file->fileName, "firmware.bin");
+    EXPECT_EQ(file->fileMd5.size(), 32u);
+
+    const CaptureRun replayed = bed.Run({"replay-check", capture.string()});
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.out;
+    EXPECT_EQ(Field(replayed.out, "route"), "update volume") << replayed.out;
+}
 
 std::vector<std::string> Lines(const std::filesystem::path& file) {
     std::ifstream in(file);
