@@ -79,7 +79,8 @@ UpdaterProgram::Parts::Parts(const UpdaterAdapters& a)
     CommandHooks& hooks = commands.Hooks();
     hooks.signalSend = [this] { link.SignalSend(); };
     hooks.startFlashEngine = [this] { engine.Start(); };
-    InstallFtpWorker(commands, context);
+    InstallFtpWorker(commands, context,
+                     [&volumes = a.volumes](const WrittenFile& file) { volumes.FileWritten(file); });
     link.SetHasHidBootloader(
         [this](const std::u16string& mfgId) { return HasHidBootloader(mfgId, catalogue); });
     link.SetShowLinkStatus([this] { controller.ShowLinkStatus(); });

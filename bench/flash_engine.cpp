@@ -9,6 +9,9 @@
 //   FlashUsbFrames:    a full-speed USB interrupt endpoint, 1 ms frames: a report goes out on the
 //                      next frame and its reply comes back on the frame after. The engine and the
 //                      loop against the floor of two frames per round trip. Goal: the same ratio.
+//   FlashRecorded:     the 1 ms deadline run and the zero-latency run again, each without and with the
+//                      capture recorder in front of the bus (--record). Goal: recording adds at most 2 %
+//                      to the 1 ms run; the zero-latency figure shows the recorder's own cost per report.
 // Each prints the engine thread's own processor time too.
 //
 // TELVIX_BENCH_SECTORS=n flashes n sectors instead of 255 (quicker runs of the timed cases).
@@ -17,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,9 +28,12 @@
 
 #include "app/UpdaterContext.h"
 #include "bench/BenchMain.h"
+#include "capture/CaptureWriter.h"
+#include "capture/RecordingPorts.h"
 #include "link/CommandSet.h"
 #include "link/DeviceLink.h"
 #include "link/FlashEngine.h"
+#include "platform/ScratchDirectory.h"
 #include "sim/EmulatedHidBus.h"
 #include "sim/FirmwareImage.h"
 #include "sim/LinkTiming.h"
@@ -67,14 +74,20 @@ struct Bench {
     TelvixFirmware telvix;
     InstantClock clock;
     QuietWindow window;
+    std::unique_ptr<RecordingPorts> recording;  // in front of the bus when the run records
     DeviceLink link;
     std::unique_ptr<FlashEngine> engine;
     std::unique_ptr<CommandSet> commands;
 
-    explicit Bench(LatencyHook timing)
+    explicit Bench(LatencyHook timing, CaptureWriter* capture = nullptr)
         : box(bus.PlugInterface("QD7720R", DeviceMode::Unplugged)),
           telvix(InstallTelvixFirmware(box, DefaultApplicationOptions("QD7720R"))),
-          link(ctx, bus.Hid(), bus.Notifications(), bus.Volumes(), clock) {
+          recording(capture != nullptr ? std::make_unique<RecordingPorts>(bus.Hid(), bus.Notifications(),
+                                                                          bus.Volumes(), *capture)
+                                       : nullptr),
+          link(ctx, recording ? recording->Hid() : bus.Hid(),
+               recording ? recording->Notifications() : bus.Notifications(),
+               recording ? recording->Volumes() : bus.Volumes(), clock) {
         box.SetLatencyHook(std::move(timing));
         box.Plug(DeviceMode::Bootloader);
         engine = std::make_unique<FlashEngine>(ctx, ChannelPort(link));
@@ -294,9 +307,66 @@ void FlashUsbFrames(benchmark::State& state) {
         f.engineCpuSeconds);
 }
 
+// One engine run, recorded into a fresh capture file when record is set.
+std::optional<double> EngineRun(const std::function<LatencyHook()>& timing,
+                                const std::vector<std::uint8_t>& image, bool record) {
+    const std::filesystem::path folder = MakeScratchDirectory("telvix-bench-capture-");
+    std::unique_ptr<CaptureWriter> capture;
+    if (record) {
+        capture = CaptureWriter::Create(folder / "flash.jsonl", CaptureHeader{}, nullptr);
+        if (!capture)
+            return std::nullopt;
+    }
+    std::optional<double> seconds;
+    {
+        Bench bench(timing(), capture.get());
+        if (bench.Connect()) {
+            if (const auto took = bench.Flash(image))
+                seconds = took->count();
+        }
+    }
+    capture.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return seconds;
+}
+
+void FlashRecorded(benchmark::State& state) {
+    const std::uint32_t sectors = Sectors();
+    const auto image = BenchImage(sectors);
+    const double trips = RoundTrips(sectors);
+    struct Figures {
+        double plain = 0, recorded = 0;
+    } deadline, zero;
+    for (auto _ : state) {
+        const auto deadlineTiming = [] { return DeadlineLatency(std::chrono::milliseconds(1)); };
+        const auto zeroTiming = [] { return LatencyHook{}; };
+        const auto a = EngineRun(deadlineTiming, image, false);
+        const auto b = EngineRun(deadlineTiming, image, true);
+        const auto c = EngineRun(zeroTiming, image, false);
+        const auto d = EngineRun(zeroTiming, image, true);
+        if (!a || !b || !c || !d) {
+            state.SkipWithError("flashing failed");
+            return;
+        }
+        deadline = {*a, *b};
+        zero = {*c, *d};
+        state.SetIterationTime(*b);
+    }
+    state.counters["recorded_to_plain_1ms"] = deadline.recorded / deadline.plain;
+    state.counters["recorded_to_plain_zero"] = zero.recorded / zero.plain;
+    std::printf(
+        "recording, %u sectors: 1 ms deadline %.2f s plain, %.2f s recorded, ratio %.3f (goal: at most "
+        "1.020); "
+        "zero latency %.3f s plain, %.3f s recorded, %.1f us more per round trip\n",
+        sectors, deadline.plain, deadline.recorded, deadline.recorded / deadline.plain, zero.plain,
+        zero.recorded, (zero.recorded - zero.plain) / trips * 1e6);
+}
+
 BENCHMARK(FlashZeroLatency)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(FlashDeadline1ms)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(FlashUsbFrames)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(FlashRecorded)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -24,7 +24,10 @@ struct HidCollectionInfo {
     std::uint16_t usage = 0;
     std::u16string product;
     std::u16string serial;
-    std::uint16_t outputReportLength = 0;  // what the device takes per output report; 0 unknown
+    // Report lengths from the collection's capabilities, report id included; 0 when the system
+    // does not say (hidapi's hidraw backend).
+    std::uint16_t inputReportLength = 0;
+    std::uint16_t outputReportLength = 0;
 };
 
 enum class HidReadResult {

@@ -22,10 +22,16 @@ FtpResult LookUpResult(TransferOutcome outcome) {
     }
 }
 
+void Announce(const VolumeFile& file, std::span<const std::uint8_t> bytes, const FileAnnouncement& announce) {
+    if (announce)
+        announce(WrittenFile{file.TargetPath(), bytes.size(), ImageDigest(bytes)});
+}
+
 // Reads the image into memory up to its catalogue length, checks it, and only then puts it on the
 // volume in place of the old firmware.bin.
-FtpResult CopyVerifiedImage(ImageServerSession& session, const std::string& url, const std::string& volumeRoot,
-                            const ExpectedImage& expected) {
+FtpResult CopyVerifiedImage(ImageServerSession& session, const std::string& url,
+                            const std::string& volumeRoot, const ExpectedImage& expected,
+                            const FileAnnouncement& announce) {
     std::vector<std::uint8_t> image;
     image.reserve(expected.length);
     const TransferOutcome outcome = session.Receive(url, [&](std::span<const std::uint8_t> bytes) {
@@ -39,10 +45,11 @@ FtpResult CopyVerifiedImage(ImageServerSession& session, const std::string& url,
         return FTP_TRANSFER_FAILED;
     }
     VolumeFile file(volumeRoot, kUpdateFileName);
-    if (!file.RemoveTarget() || !file.Open() || !file.Write(image) || !file.Commit()) {
+    if (!file.RemoveTarget() || !file.Open() || !file.Write(image)) {
         return FTP_TRANSFER_FAILED;
     }
-    return FTP_OK;
+    Announce(file, image, announce);
+    return file.Commit() ? FTP_OK : FTP_TRANSFER_FAILED;
 }
 
 }  // namespace
@@ -60,7 +67,7 @@ FtpResult RunFtpCheck(const FtpEndpoint& endpoint, const TransferTimeouts& timeo
 
 FtpResult RunFtpGet(const FtpEndpoint& endpoint, const TransferTimeouts& timeouts,
                     std::u16string_view remotePath, const std::string& volumeRoot,
-                    const ExpectedImage& expected) {
+                    const ExpectedImage& expected, const FileAnnouncement& announce) {
     const auto url = ImageUrl(endpoint, remotePath);
     if (!url) {
         return FTP_NOT_FOUND;
@@ -79,23 +86,27 @@ FtpResult RunFtpGet(const FtpEndpoint& endpoint, const TransferTimeouts& timeout
     // one still arrives under a temporary name and is renamed when complete: the interface never
     // finds a partial firmware.bin.
     if (expected.length > 0) {
-        return CopyVerifiedImage(*session, *url, volumeRoot, expected);
+        return CopyVerifiedImage(*session, *url, volumeRoot, expected, announce);
     }
     VolumeFile file(volumeRoot, kUpdateFileName);
     if (!file.RemoveTarget() || !file.Open()) {
         return FTP_TRANSFER_FAILED;
     }
     std::uint64_t received = 0;
+    std::vector<std::uint8_t> kept;  // only for the description of the written file
     const TransferOutcome outcome = session->Receive(*url, [&](std::span<const std::uint8_t> bytes) {
         received += bytes.size();
+        if (announce)
+            kept.insert(kept.end(), bytes.begin(), bytes.end());
         return file.Write(bytes);
     });
     // A download shorter than the size the server announced, or an empty one, is no image. Once
     // the look-up succeeded, every failure is the download's (the old firmware.bin is gone).
     const bool complete = outcome == TransferOutcome::Ok && received > 0 &&
                           (expectedSize < 0 || received == static_cast<std::uint64_t>(expectedSize));
-    if (!complete || !file.Commit()) {
+    if (!complete) {
         return FTP_TRANSFER_FAILED;
     }
-    return FTP_OK;
+    Announce(file, kept, announce);
+    return file.Commit() ? FTP_OK : FTP_TRANSFER_FAILED;
 }

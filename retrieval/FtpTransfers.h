@@ -2,10 +2,12 @@
 // The FTP worker's two transfers, run on the calling thread, each over its own connection. They
 // write nothing but their own results (and, for the download, the update volume's firmware.bin).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "catalogue/EndpointSettings.h"
+#include "platform/VolumePort.h"
 #include "retrieval/TransferFields.h"
 
 // Whether remotePath exists on the server, asked without downloading it: FTP_OK, FTP_NOT_FOUND
@@ -27,8 +29,11 @@ struct ExpectedImage {
     std::uint32_t length = 0;  // 0: unknown, the file is copied as the server sends it
     std::u16string md5;
 };
+// announce (when given) hears of the new file, its path, size and MD5, once every byte of it is
+// written and just before it takes its final name, where the interface may take it at once.
+using FileAnnouncement = std::function<void(const WrittenFile&)>;
 FtpResult RunFtpGet(const FtpEndpoint& endpoint, const TransferTimeouts& timeouts,
                     std::u16string_view remotePath, const std::string& volumeRoot,
-                    const ExpectedImage& expected = {});
+                    const ExpectedImage& expected = {}, const FileAnnouncement& announce = {});
 
 inline constexpr const char* kUpdateFileName = "firmware.bin";

@@ -15,11 +15,16 @@ struct FtpJob {
     TransferTimeouts timeouts;
     std::string volumeRoot;
     ExpectedImage expected;
+    FileWrittenSink fileWritten;
 };
 
-FtpJob JobFrom(const UpdaterContext& ctx) {
-    return FtpJob{ctx.remotePath, ctx.endpoints.ftp, ctx.transferTimeouts, ctx.volumeRoot,
-                  ExpectedImage{ctx.softwareRecord.sw_length, ctx.softwareRecord.sw_md5}};
+FtpJob JobFrom(const UpdaterContext& ctx, FileWrittenSink fileWritten) {
+    return FtpJob{ctx.remotePath,
+                  ctx.endpoints.ftp,
+                  ctx.transferTimeouts,
+                  ctx.volumeRoot,
+                  ExpectedImage{ctx.softwareRecord.sw_length, ctx.softwareRecord.sw_md5},
+                  std::move(fileWritten)};
 }
 
 void RunJob(UpdaterContext& ctx, const FtpJob& job) {
@@ -27,7 +32,7 @@ void RunJob(UpdaterContext& ctx, const FtpJob& job) {
     if (mode == FTP_CHECK || mode == FTP_GET) {
         const FtpResult result = mode == FTP_CHECK ? RunFtpCheck(job.endpoint, job.timeouts, job.remotePath)
                                                    : RunFtpGet(job.endpoint, job.timeouts, job.remotePath,
-                                                               job.volumeRoot, job.expected);
+                                                               job.volumeRoot, job.expected, job.fileWritten);
         ctx.ftpResult.store(result, std::memory_order_relaxed);
         ctx.ftpMode.store(FTP_IDLE, std::memory_order_relaxed);
     }
@@ -36,13 +41,13 @@ void RunJob(UpdaterContext& ctx, const FtpJob& job) {
 
 }  // namespace
 
-void RunFtpWorker(UpdaterContext& ctx) {
-    RunJob(ctx, JobFrom(ctx));
+void RunFtpWorker(UpdaterContext& ctx, const FileWrittenSink& fileWritten) {
+    RunJob(ctx, JobFrom(ctx, fileWritten));
 }
 
-void LaunchFtpWorker(UpdaterContext& ctx) {
+void LaunchFtpWorker(UpdaterContext& ctx, FileWrittenSink fileWritten) {
     ctx.ftpDone.store(false, std::memory_order_release);
-    FtpJob job = JobFrom(ctx);
+    FtpJob job = JobFrom(ctx, std::move(fileWritten));
     const bool started = ctx.ftpWorkerThread.Start([&ctx, job = std::move(job)] { RunJob(ctx, job); });
     if (!started) {
         ctx.ftpResult.store(FTP_NO_CONNECTION, std::memory_order_relaxed);
@@ -51,6 +56,8 @@ void LaunchFtpWorker(UpdaterContext& ctx) {
     }
 }
 
-void InstallFtpWorker(CommandSet& commands, UpdaterContext& ctx) {
-    commands.Hooks().startFtpWorker = [&ctx] { LaunchFtpWorker(ctx); };
+void InstallFtpWorker(CommandSet& commands, UpdaterContext& ctx, FileWrittenSink fileWritten) {
+    commands.Hooks().startFtpWorker = [&ctx, fileWritten = std::move(fileWritten)] {
+        LaunchFtpWorker(ctx, fileWritten);
+    };
 }

@@ -102,13 +102,14 @@ DeviceSubscription EmulatedHidBus::Subscribe(DeviceChangeSink sink) {
 }
 
 std::vector<HidCollectionInfo> EmulatedHidBus::ListCollections() {
+    constexpr auto kReportLength = static_cast<std::uint16_t>(std::tuple_size_v<HidReportBytes>);
     std::lock_guard lock(mutex_);
     std::vector<HidCollectionInfo> list;
     for (const auto& device : devices_) {
         if (device->PresentsHid()) {
             const DeviceIdentity& identity = device->Identity();
             list.push_back({device->Path(), device->UsagePage(), device->Usage(), identity.product,
-                            identity.serial, device->OutputReportLength()});
+                            identity.serial, kReportLength, device->OutputReportLength()});
         }
     }
     return list;

@@ -4,7 +4,7 @@
 #include "resources/Strings.h"
 #include "ui_AboutBox.h"
 
-CAboutDlg::CAboutDlg(const QString& makerWebAddress, QWidget* parent)
+CAboutDlg::CAboutDlg(const QString& makerWebAddress, SupportFileCommand saveSupportFile, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::AboutBox>()) {
     EnsureWindowResources();
@@ -15,6 +15,11 @@ CAboutDlg::CAboutDlg(const QString& makerWebAddress, QWidget* parent)
     ui_->IDC_1019->setText(QString("<a href=\"%1\">%2</a>").arg(address, Text(resource::kAboutLinkText)));
     ui_->IDC_1019->setToolTip(makerWebAddress);
     connect(ui_->IDC_2, &QPushButton::clicked, this, &QDialog::reject);
+    ui_->saveSupportFile->setEnabled(static_cast<bool>(saveSupportFile));
+    connect(ui_->saveSupportFile, &QPushButton::clicked, this, [this, saveSupportFile] {
+        if (saveSupportFile)
+            saveSupportFile(this);
+    });
 }
 
 CAboutDlg::~CAboutDlg() = default;

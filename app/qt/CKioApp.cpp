@@ -1,14 +1,19 @@
 #include "app/qt/CKioApp.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "app/DesktopCapture.h"
 #include "app/ProgramCommands.h"
 #include "app/SingleInstance.h"
+#include "app/SupportBundle.h"
+#include "app/UpdaterContext.h"
 #include "app/UpdaterProgram.h"
 #include "app/qt/CInstallDlg.h"
 #include "app/qt/CKioDlg.h"
@@ -24,6 +29,7 @@
 #include "platform/Clock.h"
 #include "platform/DiagnosticsLog.h"
 #include "platform/Text.h"
+#include "platform/Utf8Path.h"
 #include "platform/linux/HidapiBus.h"
 #include "platform/linux/LinuxSystem.h"
 #include "platform/linux/MountedVolumes.h"
@@ -60,23 +66,50 @@ int CKioApp::InitInstance(const LaunchOptions& options) {
     std::unique_ptr<DemoMachine> demo;
     std::unique_ptr<RealMachine> real;
     SingleInstance instance;
-    HidBus* bus = nullptr;
-    VolumePort* volumes = nullptr;
-    DeviceNotificationPort* notifications = nullptr;
-    if (options.demo) {
+    std::unique_ptr<DesktopCapture> capture;
+    std::string error;
+    if (!options.replayFile.isEmpty()) {
+        capture = DesktopCapture::Replay(PathFromUtf8(options.replayFile.toStdString()),
+                                         options.replayAsRecorded, &error);
+        if (!capture) {
+            std::cerr << "telvix-updater: cannot replay " << options.replayFile.toStdString() << ": " << error
+                      << "\n";
+            return 1;
+        }
+    }
+    // A replay runs on the catalogue its capture was made with.
+    const bool demoCatalogue = options.demo || (capture && capture->ReplaysDemoCatalogue());
+    if (demoCatalogue) {
         QString dataDir = options.demoDataDir;
         if (dataDir.isEmpty()) {
             scratch = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/telvix-updater-demo-XXXXXX");
             dataDir = scratch->path();
         }
         DemoData data;
-        if (auto error = WriteDemoData(dataDir.toStdString(), data)) {
-            std::cerr << "telvix-updater: cannot prepare the demo data: " << *error << "\n";
+        if (auto failure = WriteDemoData(dataDir.toStdString(), data)) {
+            std::cerr << "telvix-updater: cannot prepare the demo data: " << *failure << "\n";
             return 1;
         }
         endpoints = DemoEndpoints(data, DefaultEndpointSettings().makerWebAddress);
         // The demo's installs are journaled with its data, never with the user's own.
         journalFile = std::filesystem::path(dataDir.toStdString()) / "journal.sqlite";
+    } else {
+        endpoints = LoadEndpointSettings(SettingsLocationsFromEnvironment(), &error);
+        if (!error.empty()) {
+            std::cerr << "telvix-updater: " << error << "\n";
+        }
+        // A replayed session is no install of this user's.
+        if (!capture)
+            journalFile = DefaultInstallJournalFile();
+    }
+    HidBus* bus = nullptr;
+    VolumePort* volumes = nullptr;
+    DeviceNotificationPort* notifications = nullptr;
+    if (capture) {
+        bus = &capture->Bus();
+        volumes = &capture->Volumes();
+        notifications = &capture->Notifications();
+    } else if (options.demo) {
         demo = std::make_unique<DemoMachine>(options.demoModel);
         bus = &demo->Bus().Hid();
         volumes = &demo->Bus().Volumes();
@@ -89,16 +122,21 @@ int CKioApp::InitInstance(const LaunchOptions& options) {
                                  QString::fromStdU16String(std::u16string(kAlreadyRunning)));
             return 1;
         }
-        std::string error;
-        endpoints = LoadEndpointSettings(SettingsLocationsFromEnvironment(), &error);
-        if (!error.empty()) {
-            std::cerr << "telvix-updater: " << error << "\n";
-        }
-        journalFile = DefaultInstallJournalFile();
         real = std::make_unique<RealMachine>();
         bus = &real->bus;
         volumes = &real->volumes;
         notifications = &real->notifications;
+    }
+    if (!options.recordFile.isEmpty()) {
+        capture = DesktopCapture::Record(PathFromUtf8(options.recordFile.toStdString()), "telvix-updater",
+                                         options.demo, *bus, *notifications, *volumes, &error);
+        if (!capture) {
+            std::cerr << "telvix-updater: " << error << "\n";
+            return 1;
+        }
+        bus = &capture->Bus();
+        volumes = &capture->Volumes();
+        notifications = &capture->Notifications();
     }
 
     // The window initialisation: the window and its hidden dialogs first, then the program on it.
@@ -106,7 +144,7 @@ int CKioApp::InitInstance(const LaunchOptions& options) {
     window.SetMakerWebAddress(QString::fromStdString(endpoints.makerWebAddress));
     LinuxSystem linuxSystem([&window] { window.CloseWithOk(); });
     DemoSystem demoSystem(linuxSystem);
-    SystemPort& system = options.demo ? static_cast<SystemPort&>(demoSystem) : linuxSystem;
+    SystemPort& system = demoCatalogue ? static_cast<SystemPort&>(demoSystem) : linuxSystem;
     SystemClock clock;
 
     UpdaterAdapters adapters{*bus,
@@ -134,6 +172,41 @@ int CKioApp::InitInstance(const LaunchOptions& options) {
     ProgramCommands commands(program, &window.Settings());
     window.Bind(&commands);
     relay.SetHandler([&program] { program.DeliverDeviceChanges(); });
+    window.SetSupportFileCommand([&](QWidget* parent) {
+        const QString file = QFileDialog::getSaveFileName(
+            parent, "Save support file",
+            QDir::home().filePath(QString::fromStdString(DefaultSupportBundleName())),
+            "Support files (*.json)");
+        if (file.isEmpty())
+            return;
+        SupportBundleInput input;
+        input.program = "telvix-updater " + applicationVersion().toStdString();
+        input.endpoints = endpoints;
+        input.diagnosticsLog = diagnostics.File();
+        input.installJournal = journalFile;
+        input.context = program.Context().identityKnown ? &program.Context() : nullptr;
+        input.capture = capture ? capture->CaptureForSupport() : LastCapture();
+        if (auto failure = WriteSupportBundle(PathFromUtf8(file.toStdString()), input)) {
+            QMessageBox::warning(parent, "Save support file", QString::fromStdString(*failure));
+        } else {
+            QMessageBox::information(
+                parent, "Save support file",
+                "The support file was saved:\n" + file + "\nSend it to your Telvix support.");
+        }
+    });
+    // A replay that leaves its capture says so once, and the interface stays silent from there; a
+    // recording is kept on disk as it grows.
+    QTimer replayWatch;
+    if (capture) {
+        QObject::connect(&replayWatch, &QTimer::timeout, &window, [&] {
+            capture->RecordingFile();
+            if (auto stop = capture->TakeReplayStop(program.Context())) {
+                std::cerr << "telvix-updater: " << *stop << "\n";
+                QMessageBox::warning(&window, "Replay", QString::fromStdString(*stop));
+            }
+        });
+        replayWatch.start(500);
+    }
 
     std::unique_ptr<DemoControlWindow> demoControls;
     std::unique_ptr<ScriptedSession> session;
@@ -153,6 +226,7 @@ int CKioApp::InitInstance(const LaunchOptions& options) {
 
     // The window's destruction: timers stop, the report threads end, the channel closes.
     relay.SetHandler(nullptr);
+    replayWatch.stop();
     window.Teardown();
     window.Bind(nullptr);
     return session ? session->ExitCode() : 0;

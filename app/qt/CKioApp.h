@@ -10,6 +10,9 @@ struct LaunchOptions {
     std::string demoModel;  // the emulated interface's model code
     QString demoDataDir;    // where the demo's catalogue and images are written
     QString screenshotDir;  // non-empty: run the scripted screenshot session into it
+    QString recordFile;     // non-empty: capture the exchange with the interface into it
+    QString replayFile;     // non-empty: run on this capture instead of an interface
+    bool replayAsRecorded = false;
 };
 
 class CKioApp : public QApplication {

@@ -181,7 +181,7 @@ void CKioDlg::CloseWithOk() {
 
 void CKioDlg::OnSysCommand(int command) {
     if (command == resource::IDM_ABOUTBOX) {
-        CAboutDlg about(makerWebAddress_, this);
+        CAboutDlg about(makerWebAddress_, saveSupportFile_, this);
         about.exec();
     }
 }

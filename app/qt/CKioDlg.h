@@ -5,6 +5,7 @@
 // routes its commands to the program and shows what the controller decides through the device-
 // and search-area ports. Everything runs on the window thread.
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 #include "app/ports/DeviceAreaPort.h"
@@ -50,6 +51,10 @@ class CKioDlg : public QDialog, public DeviceAreaPort, public SearchAreaPort {
 
     // The address behind the About box's link.
     void SetMakerWebAddress(const QString& address) { makerWebAddress_ = address; }
+    // What the About box's "Save support file…" runs.
+    void SetSupportFileCommand(std::function<void(QWidget*)> command) {
+        saveSupportFile_ = std::move(command);
+    }
     // The About entry (system-menu command 16).
     void OnSysCommand(int command);
 
@@ -95,6 +100,7 @@ class CKioDlg : public QDialog, public DeviceAreaPort, public SearchAreaPort {
     KeyFilter* keyFilter_ = nullptr;
     WindowCommands* commands_ = nullptr;
     QString makerWebAddress_;
+    std::function<void(QWidget*)> saveSupportFile_;
     int statusIcon_ = 0;
     bool tornDown_ = false;
 };

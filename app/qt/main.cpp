@@ -60,6 +60,18 @@ int main(int argc, char** argv) {
                                 "fresh temporary directory).",
                                 "DIR");
     parser.addOption(demoData);
+    QCommandLineOption record("record",
+                              "Write the whole exchange with the interface into FILE while the program runs "
+                              "(for support; holds no account or password).",
+                              "FILE");
+    parser.addOption(record);
+    QCommandLineOption replay("replay",
+                              "Run against the capture FILE instead of an interface; the replay stops at the "
+                              "first report that differs.",
+                              "FILE");
+    parser.addOption(replay);
+    QCommandLineOption replaySpeed("replay-speed", "fast (default) or recorded.", "SPEED", "fast");
+    parser.addOption(replaySpeed);
     QCommandLineOption session("screenshot-session",
                                "Run the scripted demo session, saving screenshots to DIR.", "DIR");
     session.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -71,6 +83,17 @@ int main(int argc, char** argv) {
     options.demo = parser.isSet(demo) || parser.isSet(session);
     options.demoDataDir = parser.value(demoData);
     options.screenshotDir = parser.value(session);
+    options.recordFile = parser.value(record);
+    options.replayFile = parser.value(replay);
+    options.replayAsRecorded = parser.value(replaySpeed) == "recorded";
+    if (!options.replayFile.isEmpty() && (options.demo || !options.recordFile.isEmpty())) {
+        std::cerr << "telvix-updater: --replay runs on its capture alone, without --demo or --record\n";
+        return 2;
+    }
+    if (parser.value(replaySpeed) != "fast" && parser.value(replaySpeed) != "recorded") {
+        std::cerr << "telvix-updater: --replay-speed is fast or recorded\n";
+        return 2;
+    }
     const QStringList positional = parser.positionalArguments();
     if (!positional.isEmpty() && !options.demo) {
         std::cerr << "telvix-updater: a model code is given only with --demo\n";

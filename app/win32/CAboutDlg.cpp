@@ -18,6 +18,8 @@ INT_PTR CALLBACK AboutProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM
             const std::wstring log = details->diagnosticsLog.empty() ? std::wstring(L"(none is kept)")
                                                                      : details->diagnosticsLog.wstring();
             SetDlgItemTextW(dialog, IDC_ABOUT_LOG, log.c_str());
+            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+            EnableWindow(GetDlgItem(dialog, IDC_ABOUT_SUPPORT_FILE), details->saveSupportFile ? TRUE : FALSE);
             CenterOverOwner(dialog);
             return TRUE;
         }
@@ -33,6 +35,13 @@ INT_PTR CALLBACK AboutProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case WM_COMMAND:
             if (LOWORD(wParam) == IDCANCEL) {
                 EndDialog(dialog, IDCANCEL);
+                return TRUE;
+            }
+            if (LOWORD(wParam) == IDC_ABOUT_SUPPORT_FILE) {
+                const auto* details =
+                    reinterpret_cast<const AboutDetails*>(GetWindowLongPtrW(dialog, DWLP_USER));
+                if (details != nullptr && details->saveSupportFile)
+                    details->saveSupportFile(dialog);
                 return TRUE;
             }
             return FALSE;

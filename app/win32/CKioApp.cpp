@@ -6,8 +6,11 @@
 #include <memory>
 #include <optional>
 
+#include "app/DesktopCapture.h"
 #include "app/ProgramCommands.h"
 #include "app/SingleInstance.h"
+#include "app/SupportBundle.h"
+#include "app/UpdaterContext.h"
 #include "app/UpdaterProgram.h"
 #include "app/win32/CInstallDlg.h"
 #include "app/win32/CKioDlg.h"
@@ -15,6 +18,7 @@
 #include "app/win32/DemoControlWindow.h"
 #include "app/win32/ScriptedSession.h"
 #include "app/win32/SearchPanelControls.h"
+#include "app/win32/SupportFileCommand.h"
 #include "app/win32/WindowTimers.h"
 #include "catalogue/CatalogueDb.h"
 #include "catalogue/FeatureLabels.h"
@@ -23,6 +27,7 @@
 #include "platform/DiagnosticsLog.h"
 #include "platform/ScratchDirectory.h"
 #include "platform/SystemAdapters.h"
+#include "platform/Text.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/WinDeviceNotifications.h"
 #include "retrieval/TransferLibrary.h"
@@ -95,22 +100,48 @@ int RunDesktopProgram(HINSTANCE instance, const LaunchOptions& options) {
     std::unique_ptr<DemoMachine> demo;
     std::unique_ptr<RealMachine> real;
     SingleInstance single;
-    HidBus* bus = nullptr;
-    VolumePort* volumes = nullptr;
-    DeviceNotificationPort* notifications = nullptr;
-    if (options.demo) {
+    std::unique_ptr<DesktopCapture> capture;
+    std::string error;
+    if (!options.replayFile.empty()) {
+        capture = DesktopCapture::Replay(std::filesystem::path(WideFromUtf8(options.replayFile)),
+                                         options.replayAsRecorded, &error);
+        if (!capture) {
+            WriteToStarter("telvix-updater: cannot replay " + options.replayFile + ": " + error + "\n", true);
+            return 1;
+        }
+    }
+    // A replay runs on the catalogue its capture was made with.
+    const bool demoCatalogue = options.demo || (capture && capture->ReplaysDemoCatalogue());
+    if (demoCatalogue) {
         demoFolder.path = options.demoDataDir.empty()
                               ? MakeScratchDirectory("telvix-updater-demo-")
                               : std::filesystem::path(WideFromUtf8(options.demoDataDir));
         demoFolder.scratch = options.demoDataDir.empty();
         DemoData data;
-        if (auto error = WriteDemoData(demoFolder.path, data)) {
-            WriteToStarter("telvix-updater: cannot prepare the demo data: " + *error + "\n", true);
+        if (auto failure = WriteDemoData(demoFolder.path, data)) {
+            WriteToStarter("telvix-updater: cannot prepare the demo data: " + *failure + "\n", true);
             return 1;
         }
         endpoints = DemoEndpoints(data, DefaultEndpointSettings().makerWebAddress);
         // The demo's installs are journaled with its data, never with the user's own.
         journalFile = demoFolder.path / "journal.sqlite";
+    } else {
+        endpoints = LoadEndpointSettings(SettingsLocationsFromEnvironment(), &error);
+        if (!error.empty()) {
+            diagnostics.Write("settings", error);
+        }
+        // A replayed session is no install of this user's.
+        if (!capture)
+            journalFile = DefaultInstallJournalFile();
+    }
+    HidBus* bus = nullptr;
+    VolumePort* volumes = nullptr;
+    DeviceNotificationPort* notifications = nullptr;
+    if (capture) {
+        bus = &capture->Bus();
+        volumes = &capture->Volumes();
+        notifications = &capture->Notifications();
+    } else if (options.demo) {
         demo = std::make_unique<DemoMachine>(options.demoModel);
         bus = &demo->Bus().Hid();
         volumes = &demo->Bus().Volumes();
@@ -123,16 +154,22 @@ int RunDesktopProgram(HINSTANCE instance, const LaunchOptions& options) {
                         MB_OK | MB_ICONWARNING);
             return 1;
         }
-        std::string error;
-        endpoints = LoadEndpointSettings(SettingsLocationsFromEnvironment(), &error);
-        if (!error.empty()) {
-            diagnostics.Write("settings", error);
-        }
-        journalFile = DefaultInstallJournalFile();
         real = std::make_unique<RealMachine>();
         bus = real->bus.get();
         volumes = real->volumes.get();
         notifications = &real->notifications;
+    }
+    if (!options.recordFile.empty()) {
+        capture =
+            DesktopCapture::Record(std::filesystem::path(WideFromUtf8(options.recordFile)), "telvix-updater",
+                                   options.demo, *bus, *notifications, *volumes, &error);
+        if (!capture) {
+            WriteToStarter("telvix-updater: " + error + "\n", true);
+            return 1;
+        }
+        bus = &capture->Bus();
+        volumes = &capture->Volumes();
+        notifications = &capture->Notifications();
     }
 
     // The window initialisation: the window and its hidden dialogs first, then the program on it.
@@ -142,7 +179,6 @@ int RunDesktopProgram(HINSTANCE instance, const LaunchOptions& options) {
                        true);
         return 1;
     }
-    window.SetAboutDetails(AboutDetails{WideFromUtf8(endpoints.makerWebAddress), diagnostics.File()});
     window.SetClosedHandler([] { PostQuitMessage(0); });
     std::unique_ptr<ScriptedSession> session;
     if (demo && !options.screenshotDir.empty()) {
@@ -156,7 +192,7 @@ int RunDesktopProgram(HINSTANCE instance, const LaunchOptions& options) {
                            messages.Show(line, MessageIcon::Error, MessageButtons::Ok);
                        });
     DemoSystem demoSystem(*windowsSystem);
-    SystemPort& system = demo ? static_cast<SystemPort&>(demoSystem) : *windowsSystem;
+    SystemPort& system = demoCatalogue ? static_cast<SystemPort&>(demoSystem) : *windowsSystem;
     SystemClock clock;
 
     UpdaterAdapters adapters{*bus,
@@ -183,6 +219,30 @@ int RunDesktopProgram(HINSTANCE instance, const LaunchOptions& options) {
                                             [&program] { program.RequestOverlayRead(); }, &labels});
     ProgramCommands commands(program, &window.Settings());
     window.Bind(&commands);
+    window.SetAboutDetails(
+        AboutDetails{WideFromUtf8(endpoints.makerWebAddress), diagnostics.File(), [&](HWND box) {
+                         SupportBundleInput input;
+                         input.program = VersionText().substr(0, VersionText().find('\n'));
+                         input.endpoints = endpoints;
+                         input.diagnosticsLog = diagnostics.File();
+                         input.installJournal = journalFile;
+                         input.context = program.Context().identityKnown ? &program.Context() : nullptr;
+                         input.capture = capture ? capture->CaptureForSupport() : LastCapture();
+                         SaveSupportFile(box, input);
+                     }});
+    // A replay that leaves its capture says so once, and the interface stays silent from there; a
+    // recording is kept on disk as it grows.
+    if (capture) {
+        window.SetWatch(
+            [&] {
+                capture->RecordingFile();
+                if (auto stop = capture->TakeReplayStop(program.Context())) {
+                    WriteToStarter("telvix-updater: " + *stop + "\n", true);
+                    messages.Show(FromUtf8(*stop), MessageIcon::Warning, MessageButtons::Ok);
+                }
+            },
+            500);
+    }
     void* hidRegistration = nullptr;
     if (real) {
         // WM_DEVICECHANGE of the main window reaches the device link.

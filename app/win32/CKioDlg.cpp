@@ -16,6 +16,10 @@
 #include "settings/win32/SettingsWindows.h"
 
 namespace {
+// The front end's own watch (a replay's end, a capture kept on disk), apart from the controller's
+// two timers.
+constexpr UINT_PTR kWatchTimer = 4161;
+
 std::u16string ControlText(HWND window, int id) {
     const HWND control = GetDlgItem(window, id);
     const int length = GetWindowTextLengthW(control);
@@ -122,6 +126,11 @@ INT_PTR CKioDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return TRUE;
         case WM_TIMER:
+            if (wParam == kWatchTimer) {
+                if (watch_)
+                    watch_();
+                return TRUE;
+            }
             if (commands_ != nullptr) {
                 commands_->OnTimer(static_cast<int>(wParam));
             }
@@ -264,11 +273,18 @@ void CKioDlg::PostDeviceChanges() {
     PostMessageW(window_, WM_APP_DEVICE_CHANGES, 0, 0);
 }
 
+void CKioDlg::SetWatch(std::function<void()> watch, UINT periodMs) {
+    watch_ = std::move(watch);
+    SetTimer(window_, kWatchTimer, periodMs, nullptr);
+}
+
 void CKioDlg::Teardown() {
     if (tornDown_) {
         return;
     }
     tornDown_ = true;
+    KillTimer(window_, kWatchTimer);
+    watch_ = nullptr;
     if (timers_) {
         timers_->StopAll();
     }

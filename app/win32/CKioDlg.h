@@ -51,6 +51,8 @@ class CKioDlg final : public DeviceAreaPort, public SearchAreaPort {
     // Where the window's own messages go (the identity message); the message boxes by default.
     void SetMessagePort(MessagePort& messages) { messages_ = &messages; }
     void SetAboutDetails(AboutDetails details) { about_ = std::move(details); }
+    // Runs watch every periodMs on the window thread until the window's teardown.
+    void SetWatch(std::function<void()> watch, UINT periodMs);
     // Every WM_DEVICECHANGE the window receives goes here (the real device link's notifications).
     void SetDeviceChangeHandler(std::function<void(WPARAM, LPARAM)> handler) {
         deviceChange_ = std::move(handler);
@@ -117,6 +119,7 @@ class CKioDlg final : public DeviceAreaPort, public SearchAreaPort {
     std::unique_ptr<StatusTooltip> tooltip_;
     WindowCommands* commands_ = nullptr;
     AboutDetails about_;
+    std::function<void()> watch_;
     std::function<void(WPARAM, LPARAM)> deviceChange_;
     std::function<void()> closed_;
     int statusIcon_ = 0;

@@ -27,6 +27,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             options.demo = true;
         } else if (arg == "--demo-data" && hasValue) {
             options.demoDataDir = arguments[++i];
+        } else if (arg == "--record" && hasValue) {
+            options.recordFile = arguments[++i];
+        } else if (arg == "--replay" && hasValue) {
+            options.replayFile = arguments[++i];
+        } else if (arg == "--replay-speed" && hasValue) {
+            const std::string speed = arguments[++i];
+            if (speed != "fast" && speed != "recorded")
+                return {std::nullopt, "--replay-speed is fast or recorded"};
+            options.replayAsRecorded = speed == "recorded";
         } else if (arg == "--screenshot-session" && hasValue) {
             options.screenshotDir = arguments[++i];
             options.demo = true;
@@ -35,6 +44,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         } else {
             positional.push_back(arg);
         }
+    }
+    if (!options.replayFile.empty() && (options.demo || !options.recordFile.empty())) {
+        return {std::nullopt, "--replay runs on its capture alone, without --demo or --record"};
     }
     if (!positional.empty() && !options.demo) {
         return {std::nullopt, "a model code is given only with --demo"};
@@ -56,7 +68,8 @@ std::string VersionText() {
 }
 
 std::string UsageText() {
-    return "Usage: telvix-updater.exe [--demo [MODEL]] [--demo-data DIR]\n"
+    return "Usage: telvix-updater.exe [--demo [MODEL]] [--demo-data DIR] [--record FILE]\n"
+           "                          [--replay FILE [--replay-speed fast|recorded]]\n"
            "Telvix.i Software Updater: finds an attached Telvix video interface, searches the software\n"
            "catalogue for it and installs the chosen software.\n"
            "\n"
@@ -64,6 +77,11 @@ std::string UsageText() {
            "                    embedded catalogue and image store, beside a demo control window\n"
            "  --demo-data DIR   write the demo's catalogue and images into DIR (default: a fresh\n"
            "                    temporary folder)\n"
+           "  --record FILE     write the whole exchange with the interface into FILE (for support;\n"
+           "                    holds no account or password)\n"
+           "  --replay FILE     run against the capture FILE instead of an interface; the replay\n"
+           "                    stops at the first report that differs\n"
+           "  --replay-speed S  fast (default) or recorded\n"
            "  -h, --help        this text\n"
            "  -v, --version     the program's version\n"
            "\n"

@@ -191,6 +191,7 @@ std::vector<HidCollectionInfo> WinHidBus::ListCollections() {
         info.path = path;
         info.usagePage = caps->UsagePage;
         info.usage = caps->Usage;
+        info.inputReportLength = caps->InputReportByteLength;
         info.outputReportLength = caps->OutputReportByteLength;
         info.product = ReadString(device.get(), HidD_GetProductString).value_or(u"");
         info.serial = ReadString(device.get(), HidD_GetSerialNumberString).value_or(u"");

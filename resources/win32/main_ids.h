@@ -46,6 +46,7 @@
 // About box: the link and the line naming the diagnostics log.
 #define IDC_1019 1019
 #define IDC_ABOUT_LOG 1100
+#define IDC_ABOUT_SUPPORT_FILE 1101
 
 // Demo control window.
 #define IDC_DEMO_MODEL 2001

@@ -7,18 +7,25 @@
 #include <memory>
 #include <ostream>
 
+#include "capture/CaptureFormat.h"
+#include "catalogue/CatalogueChecks.h"
 #include "catalogue/InstallJournal.h"
 #include "platform/Clock.h"
 #include "platform/DiagnosticsLog.h"
 #include "platform/ScratchDirectory.h"
 #include "platform/SystemAdapters.h"
+#include "platform/SystemDescription.h"
 #include "platform/Text.h"
+#include "platform/Utf8Path.h"
 #include "retrieval/RemotePath.h"
 #include "sim/demo/CatalogueInterface.h"
 #include "sim/demo/DemoData.h"
 #include "sim/demo/DemoMachine.h"
+#include "tools/cli/CliCapture.h"
 #include "tools/cli/CliCommands.h"
 #include "tools/cli/CliHistory.h"
+#include "tools/cli/CliSupportBundle.h"
+#include "tools/cli/ReplayCheck.h"
 
 namespace {
 constexpr char kVersion[] = "telvix-cli 4.0.0";
@@ -59,6 +66,7 @@ struct OwnedMachine {
     std::unique_ptr<ScratchDirectory> scratch;
     std::unique_ptr<DemoSystem> demoSystem;
     std::unique_ptr<DemoMachine> demo;
+    std::unique_ptr<ReplayPorts> replay;
 };
 
 struct Options {
@@ -69,6 +77,9 @@ struct Options {
     std::string journal;  // the install journal's file; empty: the default for the run's kind
     bool json = false, verbose = false, yes = false, no = false;
     double timeoutSeconds = 20;
+    std::string record;  // capture file to write
+    std::string replay;  // capture file to play back
+    std::string replaySpeed = "fast";
 };
 
 void AddFilterOptions(CLI::App& command, SearchFilter& filter) {
@@ -101,6 +112,61 @@ CliMachine EmulatedMachine(DemoMachine& machine, Clock& clock, SystemPort& syste
                       std::move(journal)};
 }
 
+// Writes the demo's catalogue and images into a scratch directory owned by the run.
+std::optional<DemoData> PrepareDemoData(OwnedMachine& owned, const CliEnvironment& env) {
+    owned.scratch = std::make_unique<ScratchDirectory>();
+    DemoData data;
+    if (owned.scratch->path.empty()) {
+        env.err << "error: cannot create a directory for the demo data\n";
+        return std::nullopt;
+    }
+    if (auto error = WriteDemoData(owned.scratch->path, data)) {
+        env.err << "error: cannot prepare the demo data: " << *error << "\n";
+        return std::nullopt;
+    }
+    return data;
+}
+
+// The program on a replayed interface, with the catalogue the capture was made with: the demo's
+// own, or the configured one (a developer points the settings at the test servers). A replay
+// keeps no install journal.
+std::optional<CliMachine> BuildReplayMachine(const Options& options, OwnedMachine& owned, Clock& clock,
+                                             SystemPort& system, const CliEnvironment& env) {
+    std::string error;
+    auto capture = ReadCapture(PathFromUtf8(options.replay), &error);
+    if (!capture) {
+        env.err << "error: cannot replay " << options.replay << ": " << error << "\n";
+        return std::nullopt;
+    }
+    const bool demo = capture->header.catalogue == "demo";
+    const ReplaySpeed speed = options.replaySpeed == "recorded" ? ReplaySpeed::Recorded : ReplaySpeed::Fast;
+    owned.replay = std::make_unique<ReplayPorts>(std::move(*capture), speed);
+    ReplayPorts& replay = *owned.replay;
+    EndpointSettings endpoints;
+    SystemPort* machineSystem = &system;
+    if (demo) {
+        const auto data = PrepareDemoData(owned, env);
+        if (!data)
+            return std::nullopt;
+        owned.demoSystem = std::make_unique<DemoSystem>(system);
+        machineSystem = owned.demoSystem.get();
+        endpoints = DemoEndpoints(*data, DefaultEndpointSettings().makerWebAddress);
+    } else {
+        endpoints = ConfiguredEndpoints(env.err);
+    }
+    CliMachine machine{replay.Hid(),
+                       replay.Volumes(),
+                       replay.Notifications(),
+                       clock,
+                       *machineSystem,
+                       std::move(endpoints),
+                       {},
+                       {},
+                       {}};
+    machine.stopped = [&replay] { return replay.Failure().has_value(); };
+    return machine;
+}
+
 std::optional<CliMachine> BuildMachine(const Options& options, const ControllerId& emulatedId,
                                        OwnedMachine& owned, const CliEnvironment& env) {
     Clock& clock = env.clock != nullptr ? *env.clock : owned.clock;
@@ -108,17 +174,16 @@ std::optional<CliMachine> BuildMachine(const Options& options, const ControllerI
         MakeSystemPort([] {}, [&env](const std::u16string& line) { env.err << ToUtf8(line) << "\n"; });
     SystemPort& system = env.system != nullptr ? *env.system : *owned.system;
     std::optional<CliMachine> machine;
-    if (options.demo) {
-        owned.scratch = std::make_unique<ScratchDirectory>();
-        DemoData data;
-        if (owned.scratch->path.empty()) {
-            env.err << "error: cannot create a directory for the demo data\n";
+    if (!options.replay.empty()) {
+        auto replayed = BuildReplayMachine(options, owned, clock, system, env);
+        if (!replayed)
             return std::nullopt;
-        }
-        if (auto error = WriteDemoData(owned.scratch->path, data)) {
-            env.err << "error: cannot prepare the demo data: " << *error << "\n";
+        machine.emplace(*replayed);
+    } else if (options.demo) {
+        const auto prepared = PrepareDemoData(owned, env);
+        if (!prepared)
             return std::nullopt;
-        }
+        const DemoData& data = *prepared;
         owned.demo = std::make_unique<DemoMachine>(
             options.demoModel, MachineSetup{DemoInterfaceOptions, &clock, /*watchVolumeOnItsOwn=*/false});
         owned.demoSystem = std::make_unique<DemoSystem>(system);
@@ -197,6 +262,16 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env) {
     app.add_flag("--no,-n", options.no, "Answer no to the questions the program asks")->excludes(yes);
     app.add_option("--timeout", options.timeoutSeconds, "Seconds to wait for the interface (default 20)")
         ->check(CLI::PositiveNumber);
+    auto* record = app.add_option("--record", options.record,
+                                  "Write the whole exchange with the interface into this capture file (for "
+                                  "support; holds no account or password)");
+    app.add_option("--replay", options.replay,
+                   "Run against a capture instead of an interface; stops at the first report that differs")
+        ->excludes("--demo")
+        ->excludes(emulate)
+        ->excludes(record);
+    app.add_option("--replay-speed", options.replaySpeed, "fast (default) or recorded")
+        ->check(CLI::IsMember({"fast", "recorded"}));
     app.require_subcommand(1);
     // Global options may also follow the subcommand: "telvix-cli search --make Audi --json".
     app.fallthrough();
@@ -225,6 +300,18 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env) {
     CLI::App* features = app.add_subcommand("features", "Read the activated features, or program them");
     std::string program;
     features->add_option("--program", program, "Inputs to activate: comma list of rear, aux, nav, or none");
+    CLI::App* replayCheck = app.add_subcommand(
+        "replay-check",
+        "Replay a capture through the program: install route, steps, final text and whether every recorded "
+        "report was consumed (exit 0 only when the run matches the capture to its end)");
+    std::string replayCheckFile;
+    replayCheck->add_option("file", replayCheckFile, "The capture")->required();
+    CLI::App* supportBundle = app.add_subcommand(
+        "support-bundle",
+        "Write the support file: version, system, endpoints without accounts, the diagnostics log's end, the "
+        "install journal, the interface as read now and the last capture");
+    std::string supportFile;
+    supportBundle->add_option("file", supportFile, "Where to write it (default: telvix-support-<time>.json)");
     app.add_subcommand("history",
                        "The install journal, newest first: time, model, serial, software, vehicle, outcome "
                        "and whether the catalogue took the install's record");
@@ -275,6 +362,8 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env) {
         return History(
             options.journal.empty() ? DefaultInstallJournalFile() : std::filesystem::path(options.journal),
             request.json, env.out, env.err);
+    if (request.command == "replay-check")
+        return ReplayCheck(replayCheckFile, options.replaySpeed, env);
 
     OwnedMachine owned;
     std::optional<CliMachine> machine = env.machine != nullptr
@@ -282,6 +371,24 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env) {
                                             : BuildMachine(options, emulatedId, owned, env);
     if (!machine)
         return EXIT_ERROR;
+    if (env.machine != nullptr && !options.replay.empty()) {
+        env.err << "error: --replay runs on its own machine\n";
+        return EXIT_USAGE;
+    }
+    std::unique_ptr<CliRecording> recording;
+    if (!options.record.empty()) {
+        CaptureHeader header;
+        header.program = "telvix-cli";
+        header.version = ToUtf8(kUpdaterVersion);
+        header.system = SystemDescription();
+        header.started = CaptureTimeNow();
+        header.command = CommandToKeep(args);
+        header.catalogue = options.demo ? "demo" : "configured";
+        recording = CliRecording::Start(PathFromUtf8(options.record), header, *machine, env.err);
+        if (!recording)
+            return EXIT_ERROR;
+        machine.emplace(recording->Machine());
+    }
     DiagnosticsLog diagnostics(DefaultDiagnosticsLogFile());
     if (machine->diagnostics == nullptr)
         machine->diagnostics = &diagnostics;
@@ -300,5 +407,12 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env) {
     CliSession session(*machine, terminal);
     if (options.verbose)
         session.SetLog(&env.err);
-    return RunCommand(session, request, env.out, env.err);
+    const int code = request.command == "support-bundle"
+                         ? WriteCliSupportBundle(session, *machine, supportFile, request, env.out, env.err)
+                         : RunCommand(session, request, env.out, env.err);
+    if (recording)
+        recording->End(code);
+    if (owned.replay)
+        ReportReplay(*owned.replay, session, code, env);
+    return code;
 }

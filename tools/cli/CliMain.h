@@ -11,6 +11,7 @@
 #include "tools/cli/CliSession.h"
 
 class Clock;
+struct ReplayOutcome;
 class SystemPort;
 
 struct CliEnvironment {
@@ -28,6 +29,8 @@ struct CliEnvironment {
     // When set, the machine the run builds asks this port for the network and the connector
     // installer instead of the system's (tests).
     SystemPort* system = nullptr;
+    // When set, a --replay run leaves here how the replay went (replay-check).
+    ReplayOutcome* replayOutcome = nullptr;
 };
 
 int RunCli(const std::vector<std::string>& args, const CliEnvironment& environment);

@@ -91,6 +91,11 @@ void CliSession::LogChanges() {
 bool CliSession::RunUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!pred()) {
+        if (machine_.stopped && machine_.stopped()) {
+            if (!stoppedInState_)
+                stoppedInState_ = Context().mainState;
+            return false;
+        }
         if (closed_ || std::chrono::steady_clock::now() > deadline)
             return false;
         Tick();

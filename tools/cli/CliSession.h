@@ -8,6 +8,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 
 #include "app/UpdaterProgram.h"
 #include "catalogue/EndpointSettings.h"
@@ -35,6 +36,9 @@ struct CliMachine {
     // The install journal's file (empty: none) and the diagnostics log (nullptr: none).
     std::filesystem::path installJournal = {};
     DiagnosticsLog* diagnostics = nullptr;
+    // True once the interface will never answer again (a replay that left its capture): every
+    // wait ends at once instead of running out its time.
+    std::function<bool()> stopped = {};
 };
 
 struct CliTerminal {
@@ -57,6 +61,8 @@ class CliSession {
     // first or the program closed.
     bool RunUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit);
     bool Closed() const { return closed_; }
+    // The controller's state when a wait saw the machine stopped; nothing while it runs.
+    std::optional<std::int32_t> StoppedInState() const { return stoppedInState_; }
     // --verbose: state and link-mode changes are written here.
     void SetLog(std::ostream* log) { log_ = log; }
 
@@ -81,4 +87,5 @@ class CliSession {
     std::ostream* log_ = nullptr;
     std::int32_t loggedState_ = -1;
     std::int32_t loggedLink_ = -1;
+    std::optional<std::int32_t> stoppedInState_;
 };

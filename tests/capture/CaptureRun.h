@@ -1,0 +1,30 @@
+#pragma once
+// telvix-cli run in-process for the capture tests: on the demo's machine or a replayed capture,
+// with ticks that advance a fake clock, so nothing waits out the protocol's real delays.
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeControllerPorts.h"
+#include "tests/support/ScratchFolder.h"
+
+struct CaptureRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class CaptureBed {
+  public:
+    CaptureRun Run(const std::vector<std::string>& args);
+
+    // A capture committed under tests/captures.
+    static std::filesystem::path Committed(const std::string& name);
+
+    FakeClock clock;
+    FakeSystemPort system;
+    ScratchDataDirectory dataDirectory;  // the runs' log, journal and last-capture note
+    ScratchFolder scratch{"telvix-capture-test"};
+};
