@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 // Every call that takes or gives text is a wide (W) one, with UTF-16 text, on every system: unixODBC
@@ -36,9 +37,34 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 // that one may still be loading its driver, which takes milliseconds. It does not wait longer: a
 // connect that holds the lock beyond that is waiting on its server (up to its whole time-out), and
 // one slow server must not hold up every other connect of the program.
-std::timed_mutex& DriverLoadLock() {
-    static std::timed_mutex lock;
-    return lock;
+// A gate rather than a timed mutex: the thread sanitizer cannot follow a timed mutex's locks.
+class DriverLoadGate {
+  public:
+    // True when this connect holds the gate; false when the one holding it took longer than wait.
+    bool Enter(std::chrono::milliseconds wait) {
+        std::unique_lock lock(mutex_);
+        if (!changed_.wait_for(lock, wait, [this] { return !busy_; })) {
+            return false;
+        }
+        busy_ = true;
+        return true;
+    }
+    void Leave() {
+        {
+            std::lock_guard lock(mutex_);
+            busy_ = false;
+        }
+        changed_.notify_one();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool busy_ = false;
+};
+DriverLoadGate& DriverLoad() {
+    static DriverLoadGate gate;
+    return gate;
 }
 constexpr std::chrono::milliseconds kDriverLoadWait{250};
 
@@ -296,12 +322,12 @@ bool OdbcConnection::DriverConnect(const std::u16string& connectionString, OdbcE
     std::u16string text = connectionString;
     SQLWCHAR out[1024];
     SQLSMALLINT outLength = 0;
-    std::unique_lock loading(DriverLoadLock(), kDriverLoadWait);
+    const bool holdsGate = DriverLoad().Enter(kDriverLoadWait);
     SQLRETURN rc =
         SQLDriverConnectW(connection_.get(), nullptr, Wide(text), static_cast<SQLSMALLINT>(text.size()), out,
                           sizeof out / sizeof out[0], &outLength, SQL_DRIVER_NOPROMPT);
-    if (loading.owns_lock()) {
-        loading.unlock();
+    if (holdsGate) {
+        DriverLoad().Leave();
     }
     if (!Succeeded(rc)) {
         error = connection_.Diagnostic();

@@ -108,10 +108,11 @@ TEST(WriterOnEmulator, StopWriterLeavesTheReaderAndTheEngineWritesItself) {
     bed.link.SignalSend();  // nobody sends it now
 
     EXPECT_TRUE(bed.link.WriteReport(MakeReport(0x01)));
-    ASSERT_TRUE(WaitUntil([&] { return bed.ctx.inputReport.Sequence() == 1; }));
+    // The reader stores the reply before it decodes it: the engine's event is the end of both.
+    ASSERT_TRUE(WaitUntil([&] { return bed.ctx.bootEvent.IsSet(); }));
+    EXPECT_EQ(bed.ctx.inputReport.Sequence(), 1u);
     EXPECT_EQ(bed.ctx.inputReport.Byte(1), 0x10);
     EXPECT_EQ(bed.ctx.bootStep.load(), 1);  // no probe active: the reply goes to the engine
-    EXPECT_TRUE(bed.ctx.bootEvent.IsSet());
     EXPECT_TRUE(box.WaitUntilIdle());
     ASSERT_EQ(box.ReceivedCount(), 1u);
     EXPECT_EQ(box.ReceivedReports()[0][1], 0x01);
