@@ -39,6 +39,7 @@ void CommandSet::Send(std::uint8_t code, const std::function<void(HidReport&)>& 
         lay(report);
     }
     MarkRequest();
+    lastSentCode_ = code;
     ctx_.outputReport.Store(report);
     if (hooks_.signalSend) {
         hooks_.signalSend();
@@ -196,6 +197,11 @@ void CommandSet::DecodeReplies() {
             ctx_.replyStatus.store(report[2]);
             ctx_.writeReplyAwaited = false;
         } else if (code == CMD_REBOOT) {
+            ctx_.writeReplyAwaited = false;
+        } else if (code == CMD_FEATURE_STATUS && lastSentCode_ == CMD_WRITE_FEATURES) {
+            // The interface pushes its programming steps unasked once it took the feature byte,
+            // so a step that overwrote the 0x61 reply in the input buffer proves the write.
+            ctx_.replyStatus.store(STATUS_WRITE_OK);
             ctx_.writeReplyAwaited = false;
         }
     }

@@ -87,6 +87,7 @@ class CommandSet {
     CommandHooks hooks_;
     std::uint64_t requestSequence_ = 0;   // inputReport sequence when the last command went out
     std::uint32_t failedWritesSeen_ = 0;  // failedWrites when the last command went out
+    std::uint8_t lastSentCode_ = 0;       // code of the last command laid by Send
 };
 
 // remotePath for a software record: "<sw_path>/<sw_filename>", empty when longer than the

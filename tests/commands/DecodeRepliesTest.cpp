@@ -202,6 +202,25 @@ TEST(DecodeReplies, WriteRepliesEndTheWrite) {
     EXPECT_EQ(d.ctx.replyStatus.load(), REPLY_PENDING) << "0x80 carries no status";
 }
 
+// The interface pushes its first programming step right after the 0x61 reply; when both arrive
+// between two ticks, only the step is left in the buffer.
+TEST(DecodeReplies, ProgrammingStepThatOvertookTheFeatureWriteReplyEndsTheWrite) {
+    Decoder d;
+    d.commands.IssueCommand(CMD_TYPE_FEATURES, 1, CMD_DIR_WRITE);
+    HidReport step = Reply(0x62, STATUS_READ_OK);
+    step[3] = PROGRAM_PHASE_FINISHED;
+    d.Arrive(step);
+    d.Tick();
+    EXPECT_FALSE(d.ctx.writeReplyAwaited);
+    EXPECT_EQ(d.ctx.replyStatus.load(), STATUS_WRITE_OK);
+
+    Decoder other;  // a config write is not ended by a programming step
+    other.commands.IssueCommand(CMD_TYPE_CONFIG, 1, CMD_DIR_WRITE);
+    other.Arrive(step);
+    other.Tick();
+    EXPECT_TRUE(other.ctx.writeReplyAwaited);
+}
+
 TEST(DecodeReplies, WriteReplyWithoutAWriteOutstandingChangesNothing) {
     Decoder d;
     d.commands.IssueCommand(CMD_TYPE_CONFIG, 1, CMD_DIR_REQUEST);
