@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/JournalEntryJson.h"
 #include "app/UpdaterContext.h"
 #include "catalogue/InstallJournal.h"
 #include "platform/SystemDescription.h"
@@ -135,19 +136,7 @@ Json JournalJson(const std::filesystem::path& file) {
         return Json{{"unreadable", why}};
     Json rows = Json::array();
     for (const JournalEntry& e : *entries) {
-        rows.push_back({{"id", e.id},
-                        {"time", ToUtf8(e.started)},
-                        {"model", ToUtf8(e.install.mfg_id)},
-                        {"swId", e.install.sw_id},
-                        {"swBuild", e.install.sw_build},
-                        {"vehicleMake", ToUtf8(e.install.vehicle_make)},
-                        {"vehicleModel", ToUtf8(e.install.vehicle_model)},
-                        {"route", ToUtf8(e.install.route)},
-                        {"finished", e.finished},
-                        {"succeeded", e.succeeded},
-                        {"outcome", ToUtf8(e.outcome)},
-                        {"ended", ToUtf8(e.ended)},
-                        {"recordState", static_cast<int>(e.recordState)}});
+        rows.push_back(JournalEntryJson(e));
     }
     return rows;
 }

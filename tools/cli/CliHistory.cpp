@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "app/JournalEntryJson.h"
 #include "catalogue/InstallJournal.h"
 #include "platform/Text.h"
 #include "tools/cli/CliCommands.h"
@@ -12,44 +13,6 @@
 namespace {
 using Json = nlohmann::ordered_json;
 
-// The interface as the record names it; the start's serial when the install never got that far.
-std::u16string SerialOf(const JournalEntry& entry) {
-    return entry.record ? entry.record->mcu_serial : entry.install.mcu_serial;
-}
-
-Json RecordJson(const InstallRecord& record) {
-    return {{"swId", record.sw_id},
-            {"swBuild", record.sw_build},
-            {"vehicleMake", ToUtf8(record.vehicle_make)},
-            {"vehicleModel", ToUtf8(record.vehicle_model)},
-            {"updatedBy", record.updated_by},
-            {"updateDate", ToUtf8(record.update_date)},
-            {"totalUpdates", record.total_updates},
-            {"mcuSerial", ToUtf8(record.mcu_serial)}};
-}
-
-Json EntryJson(const JournalEntry& e) {
-    Json j{{"id", e.id},
-           {"time", ToUtf8(e.started)},
-           {"model", ToUtf8(e.install.mfg_id)},
-           {"serial", ToUtf8(SerialOf(e))},
-           {"swId", e.install.sw_id},
-           {"swBuild", e.install.sw_build},
-           {"vehicleMake", ToUtf8(e.install.vehicle_make)},
-           {"vehicleModel", ToUtf8(e.install.vehicle_model)},
-           {"route", ToUtf8(e.install.route)},
-           {"finished", e.finished},
-           {"succeeded", e.succeeded},
-           {"outcome", e.finished ? Json(ToUtf8(e.outcome)) : Json(nullptr)},
-           {"ended", e.finished ? Json(ToUtf8(e.ended)) : Json(nullptr)},
-           {"record", RecordStateName(e.recordState)},
-           {"recordTries", e.recordTries},
-           {"recordError", ToUtf8(e.recordError)}};
-    if (e.record)
-        j["recordValues"] = RecordJson(*e.record);
-    return j;
-}
-
 void PrintTable(const std::vector<JournalEntry>& entries, std::ostream& out) {
     out << PadColumn("TIME", 21) << PadColumn("MODEL", 9) << PadColumn("SERIAL", 37)
         << PadColumn("SOFTWARE", 10) << PadColumn("VEHICLE", 24) << PadColumn("RECORD", 12) << "OUTCOME\n";
@@ -57,7 +20,7 @@ void PrintTable(const std::vector<JournalEntry>& entries, std::ostream& out) {
         const std::string software =
             std::to_string(e.install.sw_id) + "/" + std::to_string(e.install.sw_build);
         const std::string vehicle = ToUtf8(e.install.vehicle_make) + " " + ToUtf8(e.install.vehicle_model);
-        const std::u16string serial = SerialOf(e);
+        const std::u16string serial = JournalEntrySerial(e);
         out << PadColumn(ToUtf8(e.started), 21) << PadColumn(ToUtf8(e.install.mfg_id), 9)
             << PadColumn(serial.empty() ? "-" : ToUtf8(serial), 37) << PadColumn(software, 10)
             << PadColumn(vehicle, 24)
@@ -84,7 +47,7 @@ int History(const std::filesystem::path& journalFile, bool json, std::ostream& o
     if (json) {
         Json list = Json::array();
         for (const JournalEntry& e : *entries)
-            list.push_back(EntryJson(e));
+            list.push_back(JournalEntryJson(e));
         out << list.dump(2) << "\n";
     } else if (entries->empty()) {
         out << "No installs yet (journal " << journalFile.string() << ")\n";
