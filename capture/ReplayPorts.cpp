@@ -108,6 +108,36 @@ bool ReplayPorts::Finished() const {
     return now.eventsMet == now.eventsTotal && now.receivedRead == now.receivedTotal && !Failure();
 }
 
+bool ReplayPorts::WaitSettled(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::unique_lock lock(mutex_);
+    // The channels count their reads without this lock, so the wait looks again every millisecond.
+    while (!SettledLocked()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        changed_.wait_for(lock, std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+bool ReplayPorts::SettledLocked() const {
+    if (failure_ || stopping_)
+        return true;
+    if (receivedRead_.load() < delivered_)
+        return false;
+    if (position_ >= capture_.events.size())
+        return true;
+    switch (capture_.events[position_].kind) {
+        case CaptureEventKind::Sent:
+        case CaptureEventKind::File:
+            return true;
+        case CaptureEventKind::Change:
+            return sinks_.Count() == 0;  // held back until the program listens
+        default:
+            return false;
+    }
+}
+
 ReplayProgress ReplayPorts::Progress() const {
     std::lock_guard lock(mutex_);
     ReplayProgress now = progress_;
@@ -191,6 +221,7 @@ bool ReplayPorts::PlayNext(std::unique_lock<std::mutex>& lock) {
 // interface sent just before it left can still be read, as from a real device's buffer. When the
 // program closed that channel already, the reply died with it, as it would have.
 void ReplayPorts::Deliver(const HidReportBytes& report) {
+    ++delivered_;
     for (auto it = readers_.rbegin(); it != readers_.rend(); ++it) {
         std::lock_guard lock((*it)->mutex);
         if ((*it)->closed)

@@ -61,6 +61,11 @@ class ReplayPorts final : private HidBus, private DeviceNotificationPort, privat
     // True once every event was met and every recorded reply read by the program.
     bool Finished() const;
     ReplayProgress Progress() const;
+    // True once the capture waits on the program (its next event is one the program must make, or
+    // the end) and the program has read every reply given to it; false when timeout passed first.
+    // A fast replay lets the program's time move on only then, so a program that asks again after
+    // a while never asks before the recorded answer could reach it.
+    bool WaitSettled(std::chrono::milliseconds timeout);
 
   private:
     struct ReadQueue;
@@ -85,6 +90,7 @@ class ReplayPorts final : private HidBus, private DeviceNotificationPort, privat
     std::optional<std::u16string> StringNear(CaptureEventKind kind, const std::string& path) const;
     std::string VolumeRoot(const std::string& recordedRoot);
     bool Present(const std::string& path) const;
+    bool SettledLocked() const;
 
     Capture capture_;
     ReplaySpeed speed_;
@@ -105,5 +111,6 @@ class ReplayPorts final : private HidBus, private DeviceNotificationPort, privat
     std::map<std::string, std::string> volumeRoots_;   // recorded root -> its stand-in
     std::vector<std::shared_ptr<ReadQueue>> readers_;  // newest last
     std::atomic<std::size_t> receivedRead_{0};
+    std::size_t delivered_ = 0;  // replies handed to the program's channels (or dropped with them)
     std::thread walker_;
 };

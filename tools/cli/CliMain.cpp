@@ -164,6 +164,11 @@ std::optional<CliMachine> BuildReplayMachine(const Options& options, OwnedMachin
                        {},
                        {}};
     machine.stopped = [&replay] { return replay.Failure().has_value(); };
+    if (speed == ReplaySpeed::Fast) {
+        // As fast as possible, but never faster than the capture: a tick waits until the interface
+        // said all it had to say to the report before, as the recorded interface had its time to.
+        machine.beforeTick = [&replay] { replay.WaitSettled(std::chrono::seconds(2)); };
+    }
     return machine;
 }
 
