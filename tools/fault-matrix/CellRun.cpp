@@ -19,11 +19,6 @@ constexpr std::chrono::seconds kStartAgainLimit{20};
 const std::set<std::int32_t> kParkedStates = {MS_NOT_AVAILABLE, MS_RECORD_FAILED, MS_WRITE_FAILED,
                                               MS_UPDATE_FAILED, MS_DETAILS_FAILED};
 
-bool Ended(HarnessProgram& h) {
-    const std::int32_t state = h.State();
-    return kParkedStates.contains(state) || (h.progress.finished && state == MS_IDLE);
-}
-
 std::string StateText(std::int32_t state) {
     const char* name = state == MS_IDLE                                          ? "idle"
                        : kParkedStates.contains(state)                           ? "parked"
@@ -164,6 +159,11 @@ void Judge(const FaultCell& cell, const CellEnd& end, CellResult& result) {
 }
 }  // namespace
 
+bool InstallEnded(HarnessProgram& h) {
+    const std::int32_t state = h.State();
+    return kParkedStates.contains(state) || (h.progress.finished && state == MS_IDLE);
+}
+
 CellResult RunCell(const HarnessServers& servers, const FaultCell& cell, const CellLimits& limits) {
     return RunCellOn(servers, cell, TargetOf(cell.route), limits);
 }
@@ -220,7 +220,7 @@ CellResult RunCellOn(const HarnessServers& servers, const FaultCell& cell, const
                 struck = true;
                 strike();
             }
-            return Ended(h);
+            return InstallEnded(h);
         },
         limits.runLimit);
     if (fetchStriker.joinable())
