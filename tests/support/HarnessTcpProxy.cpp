@@ -74,6 +74,14 @@ void HarnessTcpProxy::Cut() {
     ++generation_;
 }
 
+void HarnessTcpProxy::Restore() {
+    {
+        std::lock_guard lock(watchMutex_);
+        committed_ = nullptr;
+    }
+    cut_ = false;
+}
+
 void HarnessTcpProxy::CutOnceCommitted(std::string statementText, std::function<bool()> committed) {
     std::lock_guard lock(watchMutex_);
     statementText_ = std::move(statementText);

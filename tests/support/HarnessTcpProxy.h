@@ -20,7 +20,8 @@ class HarnessTcpProxy {
 
     std::uint16_t Port() const { return port_; }
     void Cut();
-    void Restore() { cut_ = false; }
+    // Connections are forwarded again, and a watch of CutOnceCommitted that never struck ends.
+    void Restore();
     // A reply lost after the server committed: once a connection has sent a request holding
     // statementText, the first reply the server sends while committed() holds is not passed on,
     // and the proxy cuts instead. committed runs on a proxy thread.
