@@ -81,5 +81,8 @@ TEST(SoakRun, ShortRunHasNoFalseSuccessHangOrLostRecord) {
     EXPECT_EQ(figures.unsound, 0);
     EXPECT_EQ(figures.journalMissing, 0);
     EXPECT_EQ(figures.rowsRegressed, 0);
+    EXPECT_GT(figures.twoPcInstalls, 0) << "the two simulated PCs installed nothing";
+    EXPECT_EQ(figures.twoPcNotRun, 0);
+    EXPECT_EQ(figures.twoPcRecordsOwed, 0);
 }
 }  // namespace

@@ -16,7 +16,7 @@ static DemoData PreparedData(const QTemporaryDir& dir) {
     return data;
 }
 
-MainWindowRig::MainWindowRig(const std::string& model, bool plugged)
+MainWindowRig::MainWindowRig(const std::string& model, bool plugged, const std::filesystem::path& journal)
     : data((EnsureQtApplication(), PreparedData(dataDir))),
       machine(model, MachineSetup{DemoInterfaceOptions, &clock, /*watchVolumeOnItsOwn=*/true}) {
     if (!plugged) {
@@ -40,6 +40,7 @@ MainWindowRig::MainWindowRig(const std::string& model, bool plugged)
                              messages,
                              mainTimer,
                              replyTimer};
+    adapters.installJournal = journal;
     program = std::make_unique<UpdaterProgram>(adapters);
     commands = std::make_unique<ProgramCommands>(*program, &window->Settings());
     window->Bind(commands.get());

@@ -5,6 +5,7 @@
 // clock, so nothing waits for real protocol delays.
 #include <QTemporaryDir>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,7 +20,9 @@
 #include "tests/support/FakeControllerPorts.h"
 
 struct MainWindowRig {
-    explicit MainWindowRig(const std::string& model = kDemoDefaultModel, bool plugged = true);
+    // journal: the install journal's file; empty keeps none.
+    explicit MainWindowRig(const std::string& model = kDemoDefaultModel, bool plugged = true,
+                           const std::filesystem::path& journal = {});
     ~MainWindowRig();
 
     // One main-timer period; every third also runs the reply decoder once it was started.

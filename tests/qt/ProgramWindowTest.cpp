@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <fstream>
 
 #include "FixtureCatalogue.h"
 #include "app/MainController.h"
@@ -66,6 +67,21 @@ TEST(ProgramWindow, IdentityMessageBeforeAndAfterTheConfigurationRead) {
                                  ", Make: " + unit->vehicle_make + ", Model: " + unit->vehicle_model +
                                  ", MCU Serial: " + McuSerialText(FixtureMcuId(kDemoDefaultModel));
     EXPECT_EQ(QString::fromStdU16String(text).toStdString(), expected);
+}
+
+TEST(ProgramWindow, AnUnusableJournalIsSaidInTheStatusTextAtStartAndNotAsAMessage) {
+    QTemporaryDir folder;
+    const std::filesystem::path journal =
+        std::filesystem::path(folder.path().toStdString()) / "journal.sqlite";
+    std::ofstream(journal, std::ios::binary) << std::string(4096, 'x');  // not an SQLite file
+    MainWindowRig rig(kDemoDefaultModel, /*plugged=*/true, journal);
+    const QLabel* status = Id<QLabel>(*rig.window, 1007);
+    const QString said = "Install journal cannot be used: ";
+    EXPECT_TRUE(status->text().startsWith(said)) << status->text().toStdString();
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.Context().mainState == MS_IDLE; }));
+    EXPECT_TRUE(status->text().startsWith(said)) << "still shown once the interface is connected";
+    for (const auto& message : rig.messages.shown)
+        EXPECT_FALSE(QString::fromStdU16String(message.text).contains("journal"));
 }
 
 TEST(ProgramWindow, AnInterfacePluggedInAfterStartIsConnectedAndIdentified) {

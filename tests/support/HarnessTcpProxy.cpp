@@ -23,12 +23,15 @@ SocketHandle ConnectTo(const std::string& host, std::uint16_t port) {
     return fd;
 }
 
-// Moves what is readable on from to to; false when from has ended or to failed.
-bool Forward(SocketHandle from, SocketHandle to) {
+// Moves what is readable on from to to, a copy into moved when given; false when from has ended
+// or to failed.
+bool Forward(SocketHandle from, SocketHandle to, std::string* moved = nullptr) {
     std::array<char, 16384> buffer;
     const auto n = recv(from, buffer.data(), static_cast<int>(buffer.size()), 0);
     if (n <= 0)
         return false;
+    if (moved != nullptr)
+        moved->assign(buffer.data(), static_cast<std::size_t>(n));
     std::remove_const_t<decltype(n)> sent = 0;
     while (sent < n) {
         const auto m = send(to, buffer.data() + sent, static_cast<int>(n - sent), kSendFlags);
@@ -71,6 +74,33 @@ void HarnessTcpProxy::Cut() {
     ++generation_;
 }
 
+void HarnessTcpProxy::Restore() {
+    {
+        std::lock_guard lock(watchMutex_);
+        committed_ = nullptr;
+    }
+    cut_ = false;
+}
+
+void HarnessTcpProxy::CutOnceCommitted(std::string statementText, std::function<bool()> committed) {
+    std::lock_guard lock(watchMutex_);
+    statementText_ = std::move(statementText);
+    committed_ = std::move(committed);
+}
+
+bool HarnessTcpProxy::WatchesFor(const std::string& request) {
+    std::lock_guard lock(watchMutex_);
+    return committed_ && request.find(statementText_) != std::string::npos;
+}
+
+bool HarnessTcpProxy::ReplyWouldFollowCommit() {
+    std::lock_guard lock(watchMutex_);
+    if (!committed_ || !committed_())
+        return false;
+    committed_ = nullptr;  // once
+    return true;
+}
+
 void HarnessTcpProxy::AcceptLoop() {
     while (!stopping_) {
         pollfd waiting{static_cast<SocketHandle>(listener_), POLLIN, 0};
@@ -96,13 +126,25 @@ void HarnessTcpProxy::Pump(std::intptr_t clientSocket, std::intptr_t serverSocke
     const auto server = static_cast<SocketHandle>(serverSocket);
     const std::uint64_t generation = generation_;
     std::array<pollfd, 2> ends{pollfd{client, POLLIN, 0}, pollfd{server, POLLIN, 0}};
+    bool sentWatchedStatement = false;
+    std::string request;
     while (!stopping_ && generation_ == generation) {
         if (PollSockets(ends.data(), ends.size(), kPollMs) <= 0)
             continue;
-        if ((ends[0].revents & (POLLIN | POLLHUP | POLLERR)) && !Forward(client, server))
-            break;
-        if ((ends[1].revents & (POLLIN | POLLHUP | POLLERR)) && !Forward(server, client))
-            break;
+        if (ends[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            if (!Forward(client, server, &request))
+                break;
+            sentWatchedStatement = sentWatchedStatement || WatchesFor(request);
+        }
+        if (ends[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+            // The reply is left unread: the client never sees it.
+            if (sentWatchedStatement && ReplyWouldFollowCommit()) {
+                Cut();
+                break;
+            }
+            if (!Forward(server, client))
+                break;
+        }
     }
     CloseSocket(client);
     CloseSocket(server);

@@ -4,6 +4,7 @@
 // accepted and closed at once, and the open ones are dropped. Runs its own threads.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,13 +20,20 @@ class HarnessTcpProxy {
 
     std::uint16_t Port() const { return port_; }
     void Cut();
-    void Restore() { cut_ = false; }
+    // Connections are forwarded again, and a watch of CutOnceCommitted that never struck ends.
+    void Restore();
+    // A reply lost after the server committed: once a connection has sent a request holding
+    // statementText, the first reply the server sends while committed() holds is not passed on,
+    // and the proxy cuts instead. committed runs on a proxy thread.
+    void CutOnceCommitted(std::string statementText, std::function<bool()> committed);
     bool IsCut() const { return cut_; }
 
   private:
     void AcceptLoop();
     // Sockets are kept as integers here so that this header needs no system socket header.
     void Pump(std::intptr_t client, std::intptr_t server);
+    bool WatchesFor(const std::string& request);
+    bool ReplyWouldFollowCommit();
 
     std::string targetHost_;
     std::uint16_t targetPort_;
@@ -36,5 +44,8 @@ class HarnessTcpProxy {
     std::atomic<std::uint64_t> generation_{0};  // bumped by Cut: pumps of older connections end
     std::mutex mutex_;
     std::vector<std::thread> pumps_;
+    std::mutex watchMutex_;  // guards the two below
+    std::string statementText_;
+    std::function<bool()> committed_;
     std::thread acceptor_;
 };

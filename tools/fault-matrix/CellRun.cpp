@@ -4,6 +4,7 @@
 #include <set>
 #include <thread>
 
+#include "app/ControllerTexts.h"
 #include "app/UpdaterContext.h"
 #include "platform/Text.h"
 #include "tools/fault-matrix/CellRig.h"
@@ -11,15 +12,12 @@
 
 namespace {
 using SteadyClock = std::chrono::steady_clock;
+// A start's pass over the journal sends one record: well within this.
+constexpr std::chrono::seconds kStartAgainLimit{20};
 
 // Where an install stays when it has ended without going back to idle.
 const std::set<std::int32_t> kParkedStates = {MS_NOT_AVAILABLE, MS_RECORD_FAILED, MS_WRITE_FAILED,
                                               MS_UPDATE_FAILED, MS_DETAILS_FAILED};
-
-bool Ended(HarnessProgram& h) {
-    const std::int32_t state = h.State();
-    return kParkedStates.contains(state) || (h.progress.finished && state == MS_IDLE);
-}
 
 std::string StateText(std::int32_t state) {
     const char* name = state == MS_IDLE                                          ? "idle"
@@ -79,31 +77,68 @@ InterfaceFacts LookAtInterface(HarnessProgram& h, const HarnessEntry& target) {
     return facts;
 }
 
-std::string RowText(const CellRig& rig, const std::string& serial, bool& recordedNew) {
-    recordedNew = false;
-    const auto row = rig.Shared().ReadDevice(serial);
-    if (!row)
-        return "missing";
-    recordedNew = row->swId == rig.Target().swId &&
-                  static_cast<std::uint8_t>(row->swBuild) == static_cast<std::uint8_t>(rig.Target().swBuild);
-    if (recordedNew)
-        return "new";
-    return row->make == kOtherPcMake ? "other PC's newer" : "old";
+struct RowFacts {
+    std::string text;
+    bool recordedNew = false;
+    int totalUpdates = 0;
+};
+
+RowFacts RowOf(CellRig& rig) {
+    RowFacts facts;
+    const auto row = rig.Shared().ReadDevice(rig.Harness().McuSerial());
+    if (!row) {
+        facts.text = "missing";
+        return facts;
+    }
+    facts.totalUpdates = row->totalUpdates;
+    facts.recordedNew = row->swId == rig.Target().swId && static_cast<std::uint8_t>(row->swBuild) ==
+                                                              static_cast<std::uint8_t>(rig.Target().swBuild);
+    facts.text = facts.recordedNew ? "new" : row->make == kOtherPcMake ? "other PC's newer" : "old";
+    return facts;
 }
 
-void Judge(const FaultCell& cell, bool ended, const InterfaceFacts& device, bool recordedNew,
-           const JournalFacts& journal, CellResult& result) {
+bool Says(const CellResult& result, std::u16string_view text) {
+    return result.finalText.find(ToUtf8(std::u16string(text))) != std::string::npos;
+}
+
+// What the run left behind, beside the result's texts.
+struct CellEnd {
+    bool ended = false;
+    bool journalProblemSaid = false;  // the program said at start that its journal cannot be used
+    InterfaceFacts device;
+    RowFacts row;
+    JournalFacts journal;
+};
+
+void Judge(const FaultCell& cell, const CellEnd& end, CellResult& result) {
+    const InterfaceFacts& device = end.device;
+    const JournalFacts& journal = end.journal;
+    const bool recordedNew = end.row.recordedNew;
     result.sound = false;
     // An install that changed the interface must be in the journal, and a record the catalogue
     // did not take must wait there to be sent again.
-    result.journalMissing = device.runsNewSoftware && !journal.holdsInstall;
-    if (!ended) {
+    result.journalMissing = device.runsNewSoftware && !journal.holdsInstall && !cell.journalUnusable;
+    if (!end.ended) {
         result.why = "no end within the limit";
+    } else if (cell.journalUnusable && !end.journalProblemSaid) {
+        result.why = "the journal cannot be used, and the program did not say so at start";
     } else if (result.journalMissing) {
         result.why = "the interface was flashed, but the journal holds no install";
-    } else if (device.runsNewSoftware && !recordedNew && !journal.recordPending &&
+    } else if (cell.journalUnusable && device.runsNewSoftware && !recordedNew &&
+               !Says(result, texts::kRecordNotKept)) {
+        result.why = "the catalogue did not take the record, and the end does not say it was not kept";
+    } else if (!cell.journalUnusable && device.runsNewSoftware && !recordedNew && !journal.recordPending &&
                !journal.recordSuperseded) {
         result.why = "the catalogue did not take the record, and the journal does not keep it";
+    } else if (cell.startAgain && device.runsNewSoftware && !journal.recordRecorded &&
+               !journal.recordSuperseded) {
+        result.why = "started again, the program still owes the record";
+    } else if (recordedNew && journal.recordSuperseded) {
+        result.why = "the catalogue holds the install, and the journal calls its record superseded";
+    } else if (cell.startAgain && recordedNew && journal.recordCount &&
+               end.row.totalUpdates != *journal.recordCount) {
+        result.why = "sent again, the record was counted again (" + std::to_string(end.row.totalUpdates) +
+                     " installs, the record says " + std::to_string(*journal.recordCount) + ")";
     } else if (result.outcome == "success" && !device.runsNewSoftware) {
         result.why = "success, but the interface does not run the new software";
     } else if (result.outcome == "success" && !device.stamped) {
@@ -123,6 +158,11 @@ void Judge(const FaultCell& cell, bool ended, const InterfaceFacts& device, bool
     }
 }
 }  // namespace
+
+bool InstallEnded(HarnessProgram& h) {
+    const std::int32_t state = h.State();
+    return kParkedStates.contains(state) || (h.progress.finished && state == MS_IDLE);
+}
 
 CellResult RunCell(const HarnessServers& servers, const FaultCell& cell, const CellLimits& limits) {
     return RunCellOn(servers, cell, TargetOf(cell.route), limits);
@@ -144,8 +184,16 @@ CellResult RunCellOn(const HarnessServers& servers, const FaultCell& cell, const
         if (cell.strike)
             cell.strike(rig);
     };
-    h.Start();
-    if (!h.RunUntilState(MS_IDLE, std::chrono::seconds(30)) || !SelectTarget(h, rig.Target())) {
+    if (cell.beforeStart) {
+        cell.beforeStart(rig);
+        h.Restart();  // made again on the changed PC, and started
+    } else {
+        h.Start();
+    }
+    CellEnd end;
+    const bool idle = h.RunUntilState(MS_IDLE, std::chrono::seconds(30));
+    end.journalProblemSaid = h.searchPanel.resultLabel.starts_with(u"Install journal cannot be used");
+    if (!idle || !SelectTarget(h, rig.Target())) {
         result.outcome = "not run";
         result.why = "the program did not get to the entry (state " + StateText(h.State()) + ")";
         return result;
@@ -164,7 +212,7 @@ CellResult RunCellOn(const HarnessServers& servers, const FaultCell& cell, const
     }
     h.program->OnInstall();
     bool struck = kind != Strike::Kind::AtState && kind != Strike::Kind::AtProgress;
-    const bool ended = h.RunUntil(
+    end.ended = h.RunUntil(
         [&] {
             if (!struck && ((kind == Strike::Kind::AtState && h.State() == cell.when.state) ||
                             (kind == Strike::Kind::AtProgress &&
@@ -172,7 +220,7 @@ CellResult RunCellOn(const HarnessServers& servers, const FaultCell& cell, const
                 struck = true;
                 strike();
             }
-            return Ended(h);
+            return InstallEnded(h);
         },
         limits.runLimit);
     if (fetchStriker.joinable())
@@ -184,12 +232,19 @@ CellResult RunCellOn(const HarnessServers& servers, const FaultCell& cell, const
     result.finalText = h.progress.text.empty() ? "(none)" : ToUtf8(h.progress.text);
     result.outcome = !h.progress.finished ? "open" : h.progress.succeeded ? "success" : "aborted";
     result.controllerState = StateText(h.State());
-    const InterfaceFacts device = LookAtInterface(h, rig.Target());
-    result.interfaceState = device.text;
-    bool recordedNew = false;
-    result.catalogueRow = RowText(rig, h.McuSerial(), recordedNew);
-    const JournalFacts journal = JournalStateOf(h.journalFile);
-    result.journalRow = journal.text;
-    Judge(cell, ended, device, recordedNew, journal, result);
+    end.device = LookAtInterface(h, rig.Target());
+    result.interfaceState = end.device.text;
+    if (cell.startAgain && end.ended) {
+        // The network is back and the user starts the program again: its start sends what the
+        // journal owes.
+        h.catalogueProxy.Restore();
+        h.Restart();
+        h.RunUntil([&] { return !JournalStateOf(h.journalFile).recordPending; }, kStartAgainLimit);
+    }
+    end.row = RowOf(rig);
+    result.catalogueRow = end.row.text;
+    end.journal = JournalStateOf(h.journalFile);
+    result.journalRow = end.journal.text;
+    Judge(cell, end, result);
     return result;
 }

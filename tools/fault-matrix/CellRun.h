@@ -8,6 +8,7 @@
 #include "tools/fault-matrix/FaultCells.h"
 
 class HarnessServers;
+class HarnessProgram;
 
 struct CellResult {
     std::string finalText;        // the progress dialog's last text, or "(none)"
@@ -33,3 +34,5 @@ CellResult RunCell(const HarnessServers& servers, const FaultCell& cell, const C
 // The same run on another entry (the soak's random models and entries).
 CellResult RunCellOn(const HarnessServers& servers, const FaultCell& cell, const RouteTarget& target,
                      const CellLimits& limits = {});
+// The install under way has ended: parked on a failure, or back to idle with its dialog finished.
+bool InstallEnded(HarnessProgram& h);

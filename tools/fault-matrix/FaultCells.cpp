@@ -1,5 +1,8 @@
 #include "tools/fault-matrix/FaultCells.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/UpdaterContext.h"
 #include "tools/fault-matrix/CellRig.h"
 
@@ -36,8 +39,8 @@ std::vector<std::uint8_t> ImageOfTarget(CellRig& rig) {
 
 class CellList {
   public:
-    void Add(std::string fault, std::string point, Route route, Expect expect, Strike when,
-             std::function<void(CellRig&)> strike, bool ownAccount = false, bool ownFtp = false) {
+    FaultCell& Add(std::string fault, std::string point, Route route, Expect expect, Strike when,
+                   std::function<void(CellRig&)> strike, bool ownAccount = false, bool ownFtp = false) {
         FaultCell cell;
         cell.fault = std::move(fault);
         cell.point = std::move(point);
@@ -48,6 +51,7 @@ class CellList {
         cell.ownAccount = ownAccount;
         cell.ownFtpServer = ownFtp;
         cells.push_back(std::move(cell));
+        return cells.back();
     }
     std::vector<FaultCell> cells;
 };
@@ -160,6 +164,62 @@ void AddCatalogueFaults(CellList& list, bool full) {
     }
 }
 
+// The program's journal in a place it cannot use, made before the program starts.
+void PutJournalAt(CellRig& rig, const std::filesystem::path& folder, const std::string& contents) {
+    HarnessProgram& h = rig.Harness();
+    h.journalFile = h.dataFolder.Path() / folder / "journal.sqlite";
+    std::filesystem::create_directories(h.journalFile.parent_path());
+    if (!contents.empty())
+        std::ofstream(h.journalFile, std::ios::binary) << contents;
+}
+
+void CorruptJournal(CellRig& rig) {
+    std::string garbage;
+    while (garbage.size() < 4096)
+        garbage += "not an install journal; ";
+    PutJournalAt(rig, "broken", garbage);
+}
+
+// The catalogue's row of the interface holds the install.
+bool RecordTaken(CellRig& rig) {
+    const auto row = rig.Shared().ReadDevice(rig.Harness().McuSerial());
+    return row && row->swId == rig.Target().swId && row->totalUpdates > rig.Harness().options.totalUpdates;
+}
+
+void MakeJournalUnusable(FaultCell& cell, std::function<void(CellRig&)> how) {
+    cell.beforeStart = std::move(how);
+    cell.journalUnusable = true;
+}
+
+// The record's own faults: a journal that cannot be used, and the catalogue's answer to the
+// record lost after it took the record.
+void AddRecordFaults(CellList& list, bool full) {
+    auto cut = [](CellRig& rig) { rig.Harness().catalogueProxy.Cut(); };
+    for (Route route : kAllRoutes) {
+        if (!full && route != Route::HidFromApplication)
+            continue;
+        MakeJournalUnusable(list.Add("journal unusable: corrupt file", "program start", route,
+                                     Expect::Success, BeforeInstall(), nullptr),
+                            CorruptJournal);
+        if (full && route == Route::HidFromApplication)
+            MakeJournalUnusable(list.Add("journal unusable: path with ;", "program start", route,
+                                         Expect::Success, BeforeInstall(), nullptr),
+                                [](CellRig& rig) { PutJournalAt(rig, "data;folder", ""); });
+        MakeJournalUnusable(list.Add("journal unusable, catalogue down", "install record", route,
+                                     Expect::Failure, At(MS_START_RECORD), cut),
+                            CorruptJournal);
+        // The catalogue committed the record's UPDATE, and the connection was lost before its
+        // answer came: the record stays pending, and sent again at the next start it counts as
+        // recorded, not as a second install.
+        FaultCell& lost = list.Add("reply lost after the UPDATE committed", "install record", route,
+                                   Expect::Failure, At(MS_START_RECORD), [](CellRig& rig) {
+                                       rig.Harness().catalogueProxy.CutOnceCommitted(
+                                           "UPDATE tolvanedevice", [&rig] { return RecordTaken(rig); });
+                                   });
+        lost.startAgain = true;
+    }
+}
+
 // The image server's faults: where the image is fetched into memory (HID) or copied onto the
 // update volume.
 void AddImageServerFaults(CellList& list, bool full) {
@@ -220,6 +280,7 @@ std::vector<FaultCell> FullMatrix() {
     AddBootloaderFaults(list, true);
     AddApplicationFaults(list, true);
     AddCatalogueFaults(list, true);
+    AddRecordFaults(list, true);
     AddImageServerFaults(list, true);
     return list.cells;
 }
@@ -229,6 +290,7 @@ std::vector<FaultCell> ShortMatrix() {
     AddBootloaderFaults(list, false);
     AddApplicationFaults(list, false);
     AddCatalogueFaults(list, false);
+    AddRecordFaults(list, false);
     AddImageServerFaults(list, false);
     return list.cells;
 }

@@ -32,6 +32,14 @@ struct FaultCell {
     Expect expect = Expect::Either;
     Strike when;
     std::function<void(CellRig&)> strike;
+    // Done to the PC before the program starts (the program is made again afterwards).
+    std::function<void(CellRig&)> beforeStart;
+    // The install journal cannot be used: the cell is sound without a journal row, when the
+    // program said so at start and a record the catalogue did not take is said to be lost.
+    bool journalUnusable = false;
+    // The program is started again after the install's end: the catalogue and journal columns
+    // show what the next start made of the record.
+    bool startAgain = false;
     // Needs its own catalogue account (password changes, revoked rights) or its own FTP server.
     bool ownAccount = false;
     bool ownFtpServer = false;

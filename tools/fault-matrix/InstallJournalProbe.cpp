@@ -15,6 +15,9 @@ JournalFacts JournalStateOf(const std::filesystem::path& journalFile) {
     const JournalEntry& last = entries->front();  // newest first
     facts.holdsInstall = true;
     facts.recordPending = last.recordState == RecordState::Pending;
+    facts.recordRecorded = last.recordState == RecordState::Recorded;
+    if (last.record)
+        facts.recordCount = last.record->total_updates;
     facts.recordSuperseded = last.recordState == RecordState::Superseded;
     facts.text = std::string(RecordStateName(last.recordState)) + ", " +
                  (!last.finished   ? "open"

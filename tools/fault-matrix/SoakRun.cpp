@@ -19,6 +19,8 @@ namespace {
 constexpr int kWarmUp = 5;
 constexpr long kResidentGrowthKb = 32 * 1024;
 constexpr int kHandleGrowth = 4;
+// The model the two simulated PCs service (installed from its application).
+constexpr char kTwoPcModel[] = "QD7720R";
 
 long ResidentKb() {
     std::ifstream statm("/proc/self/statm");
@@ -59,6 +61,7 @@ bool HidModel(const std::string& model) {
 
 bool SoakFigures::Passed() const {
     return falseSuccesses == 0 && hangs == 0 && unsound == 0 && journalMissing == 0 && rowsRegressed == 0 &&
+           twoPcInstalls > 0 && twoPcNotRun == 0 && twoPcRecordsOwed == 0 &&
            residentKbEnd - residentKbStart <= kResidentGrowthKb &&
            openHandlesEnd - openHandlesStart <= kHandleGrowth;
 }
@@ -112,9 +115,16 @@ SoakFigures RunSoak(const HarnessServers& servers, int installs, unsigned seed, 
         if ((i + 1) % 50 == 0)
             log << (i + 1) << " installs, " << figures.unsound << " unsound\n" << std::flush;
     }
-    const TwoPcFigures twoPcs = RunTwoPcRounds(servers, std::max(8, installs / 4), random);
+    std::vector<RouteTarget> twoPcEntries;
+    for (const RouteTarget& target : targets) {
+        if (target.model == kTwoPcModel)
+            twoPcEntries.push_back(target);
+    }
+    const TwoPcFigures twoPcs = RunTwoPcRounds(servers, twoPcEntries, std::max(8, installs / 4), random);
     figures.twoPcInstalls = twoPcs.installs;
     figures.twoPcRecordsLate = twoPcs.recordsLate;
+    figures.twoPcNotRun = twoPcs.notRun;
+    figures.twoPcRecordsOwed = twoPcs.recordsOwed;
     figures.rowsRegressed = twoPcs.rowsRegressed;
     figures.residentKbEnd = ResidentKb();
     figures.openHandlesEnd = OpenHandles();
@@ -136,6 +146,8 @@ void WriteSoakReport(std::ostream& out, const SoakFigures& f) {
         << "| journal rows missing | " << f.journalMissing << " |\n"
         << "| two simulated PCs on one interface: installs / records sent late | " << f.twoPcInstalls << " / "
         << f.twoPcRecordsLate << " |\n"
+        << "| two simulated PCs: installs that did not start / records still owed at the end | "
+        << f.twoPcNotRun << " / " << f.twoPcRecordsOwed << " |\n"
         << "| rows regressed | " << f.rowsRegressed << " |\n"
         << "| resident memory, start / end | " << f.residentKbStart / 1024 << " MB / "
         << f.residentKbEnd / 1024 << " MB |\n"

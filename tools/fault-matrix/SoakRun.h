@@ -18,9 +18,11 @@ struct SoakFigures {
     int hangs = 0;
     int unsound = 0;
     int journalMissing = 0;
-    // The two simulated PCs on one interface (journals and catalogue, without the device steps).
+    // The two simulated PCs on one interface, each running the whole program on its own journal.
     int twoPcInstalls = 0;
     int twoPcRecordsLate = 0;
+    int twoPcNotRun = 0;
+    int twoPcRecordsOwed = 0;
     int rowsRegressed = 0;
     long residentKbStart = 0, residentKbEnd = 0;
     int openHandlesStart = 0, openHandlesEnd = 0;

@@ -1,89 +1,156 @@
 #include "tools/fault-matrix/TwoPcRounds.h"
 
-#include <array>
 #include <memory>
 
-#include "catalogue/CatalogueDb.h"
 #include "catalogue/InstallJournal.h"
-#include "catalogue/PendingRecordRetry.h"
 #include "platform/Text.h"
-#include "tests/support/HarnessServers.h"
+#include "tests/support/HarnessProgram.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/UniqueMcuId.h"
+#include "tools/fault-matrix/CellRig.h"
+#include "tools/fault-matrix/CellRun.h"
 
 namespace {
-constexpr char kSerial[] = "7E2C0000-00000000-00000000-0000C0DE";
+using namespace std::chrono_literals;
 
-std::optional<DeviceRowBaseline> ReadRow(const CatalogueDb& catalogue) {
-    DbError error;
-    std::optional<DeviceRowBaseline> row;
-    auto connection = catalogue.Open(OpenMode::ReadOnly, error);
-    if (connection)
-        ReadDeviceRow(*connection, FromUtf8(kSerial), row, error);
-    return row;
+// The interface both PCs service, as it stands between their installs.
+struct SharedInterface {
+    McuId id{};
+    std::string model;
+    HarnessEntry carries;
+    int totalUpdates = 4;
+};
+
+// The records the journal still owes the catalogue.
+int Owed(const std::filesystem::path& journal) {
+    std::string why;
+    const auto entries = InstallJournal::Read(journal, why);
+    int owed = 0;
+    for (const JournalEntry& entry : entries.value_or(std::vector<JournalEntry>{}))
+        owed += entry.recordState == RecordState::Pending ? 1 : 0;
+    return owed;
+}
+
+class Workshop {
+  public:
+    Workshop(const HarnessServers& servers, SharedInterface& unit) : servers_(servers), unit_(unit) {}
+
+    std::filesystem::path Journal(int pc) const {
+        return folder_.Path() / ("pc" + std::to_string(pc)) / "journal.sqlite";
+    }
+
+    // PC pc's program started with the interface plugged in; its start sends what its journal owes.
+    std::unique_ptr<HarnessProgram> Start(int pc) const {
+        HarnessOptions options;
+        options.modelCode = unit_.model;
+        options.registerDevice = false;  // the shared row is the workshop's
+        options.totalUpdates = unit_.totalUpdates;
+        options.carries = std::pair{unit_.carries.swId, unit_.carries.swBuild};
+        options.editFirmware = [id = unit_.id](ApplicationOptions& firmware) { firmware.mcuId = id; };
+        auto h = std::make_unique<HarnessProgram>(servers_, options);
+        h->journalFile = Journal(pc);
+        h->Restart();  // made again on this PC's journal, and started
+        return h;
+    }
+
+    // Starts PC pc until its journal owes nothing (or a bound of real time passes).
+    void StartAndSettle(int pc) const {
+        auto h = Start(pc);
+        h->RunUntil([&] { return Owed(Journal(pc)) == 0; }, 20s);
+    }
+
+  private:
+    const HarnessServers& servers_;
+    SharedInterface& unit_;
+    ScratchFolder folder_{"telvix-two-pcs"};
+};
+
+// One install on PC pc; late: the catalogue is cut at the record step. True when the software went
+// in (the interface and the newest record change).
+bool InstallOn(const Workshop& workshop, int pc, const HarnessEntry& next, bool late, SharedInterface& unit,
+               std::int64_t& newestCount) {
+    auto h = workshop.Start(pc);
+    if (!h->RunUntilState(MS_IDLE, 30s) || !h->InstallEntry(next))
+        return false;
+    bool cut = false;
+    h->RunUntil(
+        [&] {
+            if (late && !cut && h->State() == MS_START_RECORD) {
+                h->catalogueProxy.Cut();
+                cut = true;
+            }
+            return InstallEnded(*h);
+        },
+        60s);
+    h->Ticks(10);
+    const SoftwareIdentity software = h->telvix.application->Software();
+    if (software.softwareId != next.swId)
+        return false;
+    unit.carries = next;
+    unit.totalUpdates = h->telvix.application->StoredConfig().totalUpdates();
+    std::string why;
+    const auto entries = InstallJournal::Read(workshop.Journal(pc), why);
+    if (entries && !entries->empty() && entries->front().record)
+        newestCount = entries->front().record->total_updates;
+    return true;
 }
 }  // namespace
 
-TwoPcFigures RunTwoPcRounds(const HarnessServers& servers, int installs, std::mt19937& random) {
+TwoPcFigures RunTwoPcRounds(const HarnessServers& servers, const std::vector<RouteTarget>& entries,
+                            int installs, std::mt19937& random) {
     TwoPcFigures figures;
-    ScratchFolder folder("telvix-two-pcs");
-    servers.DeleteDevice(kSerial);
-    servers.InsertDevice(
-        HarnessDevice{"QD7720R", kSerial, 1000, 1, "Audi", "A4", "TVSK-2PC-01", 7, 1, "01/01/2025"});
-    const CatalogueDb catalogue(servers.catalogueConnection, 5);
-    std::array<std::unique_ptr<InstallJournal>, 2> pcs;
-    for (int pc = 0; pc < 2; ++pc)
-        pcs[pc] = std::make_unique<InstallJournal>(
-            folder.Path() / ("pc" + std::to_string(pc)) / "journal.sqlite", nullptr);
-    std::int64_t count = 7;    // the interface's own install count
-    std::int64_t highest = 7;  // the most installs the row has shown
+    std::vector<HarnessEntry> software;
+    for (const RouteTarget& target : entries) {
+        if (auto entry = servers.FindEntry(target.model, target.swId, target.swBuild)) {
+            servers.PublishImage(*entry);
+            software.push_back(*entry);
+        }
+    }
+    if (software.size() < 2)
+        return figures;
+    SharedInterface unit{UniqueMcuId(0xC2), software[0].mfgId, software[0], 4};
+    const std::string serial = ToUtf8(FormatMcuSerial(unit.id));
+    servers.InsertDevice(HarnessDevice{unit.model, serial, unit.carries.swId, unit.carries.swBuild,
+                                       unit.carries.make, unit.carries.model, "TVSK-2PC-01",
+                                       unit.totalUpdates, 1, "01/01/2025"});
+    Workshop workshop(servers, unit);
+    int highest = unit.totalUpdates;  // the most installs the row has shown
+    std::int64_t newestCount = unit.totalUpdates;
     auto check = [&] {
-        const auto row = ReadRow(catalogue);
-        if (row && row->total_updates < highest)
+        const auto row = servers.ReadDevice(serial);
+        if (row && row->totalUpdates < highest)
             ++figures.rowsRegressed;
-        if (row && row->total_updates > highest)
-            highest = row->total_updates;
+        if (row && row->totalUpdates > highest)
+            highest = row->totalUpdates;
     };
     for (int i = 0; i < installs; ++i) {
-        InstallJournal& journal = *pcs[random() % 2];
-        // The install: the row as read when the interface was connected, the record prepared,
-        // the software in, then the record step.
-        InstallRecord record;
-        record.sw_id = static_cast<std::uint16_t>(1000 + random() % 50);
-        record.sw_build = 1;
-        record.vehicle_make = u"Make " + FromUtf8(std::to_string(i));
-        record.vehicle_model = u"Model";
-        record.update_date = u"12/13/2026";
-        record.total_updates = ++count;
-        record.mcu_serial = FromUtf8(kSerial);
-        record.before = ReadRow(catalogue);
-        journal.BeginInstall(InstallStart{u"QD7720R", record.mcu_serial, 0, record.sw_id, 1,
-                                          record.vehicle_make, record.vehicle_model, u"HID bootloader"});
-        journal.PrepareRecord(record);
-        journal.MarkFlashed();
-        const std::int64_t id = journal.SaveRecord(record);
-        DbError error;
-        auto connection = catalogue.Open(OpenMode::Writable, error);
-        if (random() % 2 == 0 && connection) {
-            const auto lock = journal.LockSendingFirst();
-            SendJournaledRecord(journal, id, record, *connection, JournalNow(), error);
-        } else {
-            ++figures.recordsLate;
+        std::vector<const HarnessEntry*> others;
+        for (const HarnessEntry& entry : software) {
+            if (entry.id != unit.carries.id)
+                others.push_back(&entry);
         }
-        journal.EndInstall(false, u"-");
+        const HarnessEntry& next = *others[random() % others.size()];
+        const bool late = random() % 2 == 0;
+        if (!InstallOn(workshop, static_cast<int>(random() % 2), next, late, unit, newestCount)) {
+            ++figures.notRun;
+            continue;
+        }
         ++figures.installs;
+        figures.recordsLate += late ? 1 : 0;
         check();
-        // A restart of either PC sends what its journal owes.
-        if (random() % 3 == 0) {
-            RetryPendingRecords(*pcs[random() % 2], catalogue, nullptr);
+        if (random() % 3 == 0) {  // a PC started again
+            workshop.StartAndSettle(static_cast<int>(random() % 2));
             check();
         }
     }
-    for (auto& pc : pcs)
-        RetryPendingRecords(*pc, catalogue, nullptr);
+    for (int pc = 0; pc < 2; ++pc) {
+        workshop.StartAndSettle(pc);
+        figures.recordsOwed += Owed(workshop.Journal(pc));
+    }
     check();
-    const auto row = ReadRow(catalogue);
-    if (!row || row->total_updates != count)
-        ++figures.rowsRegressed;  // the newest install is owed by a journal yet not in the row
-    servers.DeleteDevice(kSerial);
+    const auto row = servers.ReadDevice(serial);
+    if (!row || row->totalUpdates != newestCount || row->swId != unit.carries.swId)
+        ++figures.rowsRegressed;  // the newest install is not the row
+    servers.DeleteDevice(serial);
     return figures;
 }
