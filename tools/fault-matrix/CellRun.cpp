@@ -6,6 +6,7 @@
 
 #include "app/UpdaterContext.h"
 #include "platform/Text.h"
+#include "tools/fault-matrix/CaptureCellRun.h"
 #include "tools/fault-matrix/CellRig.h"
 #include "tools/fault-matrix/InstallJournalProbe.h"
 
@@ -21,13 +22,17 @@ bool Ended(HarnessProgram& h) {
     return kParkedStates.contains(state) || (h.progress.finished && state == MS_IDLE);
 }
 
-std::string StateText(std::int32_t state) {
+}  // namespace
+
+std::string ControllerStateText(std::int32_t state) {
     const char* name = state == MS_IDLE                                          ? "idle"
                        : kParkedStates.contains(state)                           ? "parked"
                        : state >= MS_CHECK_AVAILABILITY && state <= MS_INSTALLED ? "installing"
                                                                                  : "other";
     return std::to_string(state) + " " + name;
 }
+
+namespace {
 
 // Searches for the entry's make and model and clicks its row, without pressing Install.
 bool SelectTarget(HarnessProgram& h, const HarnessEntry& entry) {
@@ -125,6 +130,8 @@ void Judge(const FaultCell& cell, bool ended, const InterfaceFacts& device, bool
 }  // namespace
 
 CellResult RunCell(const HarnessServers& servers, const FaultCell& cell, const CellLimits& limits) {
+    if (cell.fromCapture)
+        return RunCaptureCell(cell);
     return RunCellOn(servers, cell, TargetOf(cell.route), limits);
 }
 
@@ -147,7 +154,7 @@ CellResult RunCellOn(const HarnessServers& servers, const FaultCell& cell, const
     h.Start();
     if (!h.RunUntilState(MS_IDLE, std::chrono::seconds(30)) || !SelectTarget(h, rig.Target())) {
         result.outcome = "not run";
-        result.why = "the program did not get to the entry (state " + StateText(h.State()) + ")";
+        result.why = "the program did not get to the entry (state " + ControllerStateText(h.State()) + ")";
         return result;
     }
     if (kind == Strike::Kind::BeforeInstall)
@@ -183,7 +190,7 @@ CellResult RunCellOn(const HarnessServers& servers, const FaultCell& cell, const
         std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - started).count());
     result.finalText = h.progress.text.empty() ? "(none)" : ToUtf8(h.progress.text);
     result.outcome = !h.progress.finished ? "open" : h.progress.succeeded ? "success" : "aborted";
-    result.controllerState = StateText(h.State());
+    result.controllerState = ControllerStateText(h.State());
     const InterfaceFacts device = LookAtInterface(h, rig.Target());
     result.interfaceState = device.text;
     bool recordedNew = false;

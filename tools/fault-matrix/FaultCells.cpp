@@ -1,6 +1,7 @@
 #include "tools/fault-matrix/FaultCells.h"
 
 #include "app/UpdaterContext.h"
+#include "tools/fault-matrix/CaptureFaults.h"
 #include "tools/fault-matrix/CellRig.h"
 
 namespace {
@@ -221,6 +222,7 @@ std::vector<FaultCell> FullMatrix() {
     AddApplicationFaults(list, true);
     AddCatalogueFaults(list, true);
     AddImageServerFaults(list, true);
+    AddCaptureFaults(list.cells, true);
     return list.cells;
 }
 
@@ -230,5 +232,6 @@ std::vector<FaultCell> ShortMatrix() {
     AddApplicationFaults(list, false);
     AddCatalogueFaults(list, false);
     AddImageServerFaults(list, false);
+    AddCaptureFaults(list.cells, false);
     return list.cells;
 }
