@@ -66,11 +66,12 @@ class ReplayPorts::ReadHandle final : public HidReadHandle {
 
 class ReplayPorts::WriteHandle final : public HidWriteHandle {
   public:
-    explicit WriteHandle(ReplayPorts& owner) : owner_(owner) {}
-    bool Write(const HidReportBytes& report) override { return owner_.Write(report); }
+    WriteHandle(ReplayPorts& owner, std::string path) : owner_(owner), path_(std::move(path)) {}
+    bool Write(const HidReportBytes& report) override { return owner_.Write(path_, report); }
 
   private:
     ReplayPorts& owner_;
+    std::string path_;
 };
 
 ReplayPorts::ReplayPorts(Capture capture, ReplaySpeed speed)
@@ -233,12 +234,16 @@ void ReplayPorts::Deliver(const HidReportBytes& report) {
     receivedRead_.fetch_add(1);
 }
 
-bool ReplayPorts::Write(const HidReportBytes& report) {
+bool ReplayPorts::Write(const std::string& path, const HidReportBytes& report) {
     std::unique_lock lock(mutex_);
     const std::size_t index = ++sentSeen_;
     for (;;) {
         if (failure_ || stopping_)
             return true;  // a silent interface takes reports and never answers
+        // A capture that ends with the interface gone (unplugged): writes to it fail, as a real
+        // device's do once it has left.
+        if (position_ >= capture_.events.size() && !Present(path))
+            return false;
         if (position_ >= capture_.events.size()) {
             Fail("sent report #" + std::to_string(index) + " goes beyond the end of the capture (" +
                  std::to_string(progress_.sentTotal) + " reports recorded)");
@@ -371,7 +376,7 @@ std::unique_ptr<HidWriteHandle> ReplayPorts::OpenWrite(const std::string& path) 
     std::lock_guard lock(mutex_);
     if (!Present(path))
         return nullptr;
-    return std::make_unique<WriteHandle>(*this);
+    return std::make_unique<WriteHandle>(*this, path);
 }
 
 DeviceSubscription ReplayPorts::Subscribe(DeviceChangeSink sink) {

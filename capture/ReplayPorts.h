@@ -81,7 +81,7 @@ class ReplayPorts final : private HidBus, private DeviceNotificationPort, privat
     std::vector<VolumeEntry> ListVolumes() override;
     void FileWritten(const WrittenFile& file) override;
 
-    bool Write(const HidReportBytes& report);
+    bool Write(const std::string& path, const HidReportBytes& report);
     void Walk();
     // Plays events up to the next one the program must make; false when none was played.
     bool PlayNext(std::unique_lock<std::mutex>& lock);

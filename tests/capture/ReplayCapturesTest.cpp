@@ -153,4 +153,29 @@ TEST(ReplayStrictness, AReportBeyondTheCapturesEndStopsTheReplay) {
     EXPECT_NE(Field(run.out, "result").find("beyond the end of the capture"), std::string::npos) << run.out;
 }
 
+TEST(ReplayStrictness, AnInterfaceUnpluggedWhereTheCaptureEndsRefusesWritesAndTheInstallFails) {
+    CaptureBed bed;
+    std::vector<std::string> lines = Lines(CaptureBed::Committed("qd7720r-install-hid"));
+    // Up to the reply to the 50th report of the flash, then the interface leaves.
+    std::size_t sent = 0, end = 0;
+    for (std::size_t i = 0; i < lines.size() && end == 0; ++i) {
+        sent += lines[i].find("\"ev\":\"sent\"") != std::string::npos ? 1 : 0;
+        if (sent == 50 && lines[i].find("\"ev\":\"received\"") != std::string::npos)
+            end = i + 1;
+    }
+    ASSERT_NE(end, 0u);
+    lines.resize(end);
+    lines.push_back(R"({"t":99000000,"ev":"change","code":32772,"kind":"hid","path":"sim:1:3"})");
+    lines.push_back(R"({"t":99000000,"ev":"collections","list":[]})");
+    const std::filesystem::path cut = bed.scratch.Path() / "unplugged.jsonl";
+    std::ofstream out(cut);
+    for (const std::string& line : lines)
+        out << line << "\n";
+    out.close();
+    const CaptureRun run = bed.Run({"--yes", "install", "--sw-id", "1001", "--replay", cut.string()});
+    EXPECT_EQ(run.exitCode, 5) << run.out << run.err;
+    EXPECT_NE(run.out.find("ERROR: Download failed"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("replay stopped"), std::string::npos) << run.err;
+}
+
 }  // namespace

@@ -18,7 +18,10 @@ struct ReplayOutcome {
     std::optional<std::string> failure;          // why the replay stopped
     std::optional<std::int32_t> stoppedInState;  // the controller's state when it did
     ReplayProgress progress;
-    bool finished = false;  // every event met and every recorded reply read
+    bool finished = false;                   // every event met and every recorded reply read
+    std::optional<std::int32_t> finalState;  // the controller's state when the run ended
+    std::u16string lastStep;                 // the progress's last text
+    std::optional<bool> succeeded;           // how the progress ended, when it did
     int exitCode = -1;
 };
 

@@ -51,6 +51,9 @@ void ReportReplay(const ReplayPorts& replay, CliSession& session, int exitCode, 
     outcome.finished = replay.Finished();
     outcome.exitCode = exitCode;
     outcome.stoppedInState = session.StoppedInState();
+    outcome.finalState = session.Context().mainState;
+    outcome.lastStep = session.progress.lastStep;
+    outcome.succeeded = session.progress.outcome;
     if (outcome.failure) {
         if (!outcome.stoppedInState)
             outcome.stoppedInState = session.Context().mainState;

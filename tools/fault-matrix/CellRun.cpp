@@ -7,6 +7,7 @@
 #include "app/ControllerTexts.h"
 #include "app/UpdaterContext.h"
 #include "platform/Text.h"
+#include "tools/fault-matrix/CaptureCellRun.h"
 #include "tools/fault-matrix/CellRig.h"
 #include "tools/fault-matrix/InstallJournalProbe.h"
 
@@ -19,13 +20,17 @@ constexpr std::chrono::seconds kStartAgainLimit{20};
 const std::set<std::int32_t> kParkedStates = {MS_NOT_AVAILABLE, MS_RECORD_FAILED, MS_WRITE_FAILED,
                                               MS_UPDATE_FAILED, MS_DETAILS_FAILED};
 
-std::string StateText(std::int32_t state) {
+}  // namespace
+
+std::string ControllerStateText(std::int32_t state) {
     const char* name = state == MS_IDLE                                          ? "idle"
                        : kParkedStates.contains(state)                           ? "parked"
                        : state >= MS_CHECK_AVAILABILITY && state <= MS_INSTALLED ? "installing"
                                                                                  : "other";
     return std::to_string(state) + " " + name;
 }
+
+namespace {
 
 // Searches for the entry's make and model and clicks its row, without pressing Install.
 bool SelectTarget(HarnessProgram& h, const HarnessEntry& entry) {
@@ -165,6 +170,8 @@ bool InstallEnded(HarnessProgram& h) {
 }
 
 CellResult RunCell(const HarnessServers& servers, const FaultCell& cell, const CellLimits& limits) {
+    if (cell.fromCapture)
+        return RunCaptureCell(cell);
     return RunCellOn(servers, cell, TargetOf(cell.route), limits);
 }
 
@@ -195,7 +202,7 @@ CellResult RunCellOn(const HarnessServers& servers, const FaultCell& cell, const
     end.journalProblemSaid = h.searchPanel.resultLabel.starts_with(u"Install journal cannot be used");
     if (!idle || !SelectTarget(h, rig.Target())) {
         result.outcome = "not run";
-        result.why = "the program did not get to the entry (state " + StateText(h.State()) + ")";
+        result.why = "the program did not get to the entry (state " + ControllerStateText(h.State()) + ")";
         return result;
     }
     if (kind == Strike::Kind::BeforeInstall)
@@ -231,7 +238,7 @@ CellResult RunCellOn(const HarnessServers& servers, const FaultCell& cell, const
         std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - started).count());
     result.finalText = h.progress.text.empty() ? "(none)" : ToUtf8(h.progress.text);
     result.outcome = !h.progress.finished ? "open" : h.progress.succeeded ? "success" : "aborted";
-    result.controllerState = StateText(h.State());
+    result.controllerState = ControllerStateText(h.State());
     end.device = LookAtInterface(h, rig.Target());
     result.interfaceState = end.device.text;
     if (cell.startAgain && end.ended) {

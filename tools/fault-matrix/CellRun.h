@@ -3,6 +3,7 @@
 // progress dialog's last text, the controller's state, the interface, the catalogue row, the
 // install journal, the time taken, and whether that end is sound.
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "tools/fault-matrix/FaultCells.h"
@@ -30,9 +31,13 @@ struct CellLimits {
 
 struct RouteTarget;
 
+// A cell from a capture runs without the servers.
 CellResult RunCell(const HarnessServers& servers, const FaultCell& cell, const CellLimits& limits = {});
 // The same run on another entry (the soak's random models and entries).
 CellResult RunCellOn(const HarnessServers& servers, const FaultCell& cell, const RouteTarget& target,
                      const CellLimits& limits = {});
 // The install under way has ended: parked on a failure, or back to idle with its dialog finished.
 bool InstallEnded(HarnessProgram& h);
+
+// "19 idle", "43 parked", ...
+std::string ControllerStateText(std::int32_t state);

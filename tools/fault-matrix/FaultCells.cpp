@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/UpdaterContext.h"
+#include "tools/fault-matrix/CaptureFaults.h"
 #include "tools/fault-matrix/CellRig.h"
 
 namespace {
@@ -282,6 +283,7 @@ std::vector<FaultCell> FullMatrix() {
     AddCatalogueFaults(list, true);
     AddRecordFaults(list, true);
     AddImageServerFaults(list, true);
+    AddCaptureFaults(list.cells, true);
     return list.cells;
 }
 
@@ -292,5 +294,6 @@ std::vector<FaultCell> ShortMatrix() {
     AddCatalogueFaults(list, false);
     AddRecordFaults(list, false);
     AddImageServerFaults(list, false);
+    AddCaptureFaults(list.cells, false);
     return list.cells;
 }

@@ -4,10 +4,12 @@
 // it applies to; the short form keeps one point per fault and route.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CellRig;
+struct Capture;
 
 enum class Route { HidFromApplication, HidFromBootloader, Volume };
 const char* RouteName(Route route);
@@ -23,6 +25,13 @@ struct Strike {
     enum class Kind { BeforeInstall, AtState, AtProgress, DuringFetch } kind = Strike::Kind::BeforeInstall;
     std::int32_t state = 0;  // AtState: when the controller is about to run this state
     int progress = 0;        // AtProgress: once the flash progress reaches this percentage
+};
+
+// A device fault taken from a committed capture (tests/captures): the capture replayed with one
+// change made to it.
+struct CaptureFault {
+    std::string capture;                   // its name, without ".jsonl"
+    std::function<bool(Capture&)> change;  // false when the capture has no such point
 };
 
 struct FaultCell {
@@ -43,6 +52,8 @@ struct FaultCell {
     // Needs its own catalogue account (password changes, revoked rights) or its own FTP server.
     bool ownAccount = false;
     bool ownFtpServer = false;
+    // Set: the cell replays this capture instead of running the emulator and the servers.
+    std::optional<CaptureFault> fromCapture;
 };
 
 std::vector<FaultCell> FullMatrix();

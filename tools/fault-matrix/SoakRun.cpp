@@ -92,7 +92,7 @@ SoakFigures RunSoak(const HarnessServers& servers, int installs, unsigned seed, 
         if (random() % 2) {
             std::vector<const FaultCell*> fitting;
             for (const FaultCell& candidate : cells) {
-                if ((candidate.route == Route::Volume) == (route == Route::Volume))
+                if (!candidate.fromCapture && (candidate.route == Route::Volume) == (route == Route::Volume))
                     fitting.push_back(&candidate);
             }
             cell = *fitting[random() % fitting.size()];
