@@ -54,7 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(code == 0x1A || code == 0x65);
         }
         if (writeBefore && !ctx.writeReplyAwaited) {
-            Require(code == 0x1B || code == 0x61 || code == 0x66 || code == 0x80);
+            // A programming step also ends the feature write: the interface programs only after it
+            // took the feature byte.
+            const bool featureWrite = request.type == 6 && request.direction == 1;
+            Require(code == 0x1B || code == 0x61 || code == 0x66 || code == 0x80 ||
+                    (featureWrite && code == 0x62));
         }
         if (pollBefore && !ctx.statusPollActive) {
             Require(code == 0x62 && (report[3] == 2 || report[3] == 3));
