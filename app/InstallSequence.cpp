@@ -8,7 +8,8 @@
 namespace {
 constexpr int kBarDownloading = 26;
 constexpr unsigned kBarFlashSpan = 13;  // the bar runs from 26 to 39 while the engine writes
-// Three minutes of the main timer for the interface's restart with its new software.
+// Three minutes of the main timer for each of the interface's restarts: into its bootloader or
+// update volume, and back with its new software.
 constexpr std::int32_t kRestartWaitTicks = 3 * 60 * 1000 / MAIN_TIMER_PERIOD_MS;
 
 std::u16string FlashProgressText(std::int32_t percent) {
@@ -43,12 +44,15 @@ void MainController::Reboot() {
         Request(REQ_REBOOT);
         context_.iUsbConnectSts = USB_NOT_CONNECTED;
     }
+    context_.restartWaitTicks = 0;
     Next(MS_WAIT_LOADER);
 }
 
 // The rebooted interface comes back as its update volume or in its bootloader. For a flashing run
 // the writer stops (the engine writes its own reports) and the reader keeps going, since the
-// engine advances only on the replies it decodes.
+// engine advances only on the replies it decodes. An interface that stays away (or comes back in
+// its application for a volume install) ends the install as failed once the wait is over; nothing
+// was written to it yet.
 void MainController::WaitLoader() {
     const std::int32_t mode = context_.iUsbConnectSts;
     if (mode == USB_MASS_STORAGE) {
@@ -60,6 +64,8 @@ void MainController::WaitLoader() {
         ShowLinkStatus();
         context_.bootProbeActive = false;
         Next(MS_START_ENGINE);
+    } else if (RestartWaitOver()) {
+        Next(MS_UPDATE_FAILED);
     }
 }
 
@@ -108,9 +114,13 @@ void MainController::WaitInit() {
 void MainController::WaitApplication() {
     if (context_.iUsbConnectSts == USB_APPLICATION) {
         Next(MS_UPDATE_DATABASE);
-    } else if (++context_.restartWaitTicks > kRestartWaitTicks) {
+    } else if (RestartWaitOver()) {
         Next(MS_UPDATE_FAILED);
     }
+}
+
+bool MainController::RestartWaitOver() {
+    return ++context_.restartWaitTicks > kRestartWaitTicks;
 }
 
 void MainController::UpdateDatabase() {

@@ -57,6 +57,7 @@ class MainController {
     void DownloadFile();
     void WaitInit();
     void WaitApplication();
+    bool RestartWaitOver();  // counts one tick of a restart wait; true once the wait is over
     void UpdateDatabase();
     void CheckIntegrity();
     void Installed();

@@ -193,17 +193,30 @@ TEST(InstallSequence, ApplicationModeAfterTheRebootContinuesOnlyForAHidInstall) 
     EXPECT_EQ(bed.context.iUsbConnectSts, USB_BOOTLOADER);
 }
 
+// Both restarts are bounded: into the bootloader or update volume (a volume install whose
+// interface comes back in its application counts as not back), and back with the new software.
 TEST(InstallSequence, InterfaceThatNeverComesBackEndsTheInstallAfterThreeMinutes) {
-    ControllerBed bed;
-    bed.Idle();
-    bed.context.mainState = MS_WAIT_INIT;
-    bed.context.iUsbConnectSts = USB_NOT_CONNECTED;
-    bed.Tick(1 + 1800);
-    EXPECT_EQ(bed.context.mainState, MS_WAIT_APPLICATION);
-    bed.Tick(2);
-    EXPECT_EQ(bed.context.mainState, MS_UPDATE_FAILED);
-    EXPECT_FALSE(bed.progress.succeeded);
-    EXPECT_EQ(bed.progress.text, u"ERROR: Update failed");
+    struct WaitCase {
+        std::int32_t start;
+        std::int32_t waiting;
+        std::int32_t mode;
+    };
+    for (WaitCase c : {WaitCase{MS_REBOOT, MS_WAIT_LOADER, USB_NOT_CONNECTED},
+                       WaitCase{MS_REBOOT, MS_WAIT_LOADER, USB_APPLICATION},
+                       WaitCase{MS_WAIT_INIT, MS_WAIT_APPLICATION, USB_NOT_CONNECTED}}) {
+        ControllerBed bed;
+        bed.Idle();
+        bed.context.restartWaitTicks = 1000;  // left over from an earlier install
+        bed.context.mainState = c.start;
+        bed.Tick();
+        bed.context.iUsbConnectSts = c.mode;
+        bed.Tick(1800);
+        EXPECT_EQ(bed.context.mainState, c.waiting) << c.start << " " << c.mode;
+        bed.Tick(2);
+        EXPECT_EQ(bed.context.mainState, MS_UPDATE_FAILED) << c.start << " " << c.mode;
+        EXPECT_FALSE(bed.progress.succeeded);
+        EXPECT_EQ(bed.progress.text, u"ERROR: Update failed");
+    }
 }
 
 TEST(InstallSequence, EngineNeverStartsWithoutAPreparedImage) {
