@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "capture/CaptureFormat.h"
-#include "tests/capture/CaptureRun.h"
+#include "tests/capture/bed/CaptureRun.h"
 
 namespace {
 

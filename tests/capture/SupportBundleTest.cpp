@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/capture/CaptureRun.h"
+#include "tests/capture/bed/CaptureRun.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {

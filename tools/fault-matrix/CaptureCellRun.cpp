@@ -5,18 +5,10 @@
 
 #include "capture/CaptureFormat.h"
 #include "platform/Text.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/FakeControllerPorts.h"
-#include "tests/support/ScratchFolder.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/capture/bed/CaptureRun.h"
 #include "tools/cli/CliCapture.h"
-#include "tools/cli/CliMain.h"
 
 namespace {
-std::filesystem::path CommittedCapture(const std::string& name) {
-    return std::filesystem::path(TELVIX_SOURCE_DIR) / "tests" / "captures" / (name + ".jsonl");
-}
-
 bool WriteCaptureFile(const Capture& capture, const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary);
     out << HeaderLine(capture.header) << "\n";
@@ -60,7 +52,7 @@ CellResult RunCaptureCell(const FaultCell& cell) {
     result.outcome = "not run";
     const auto started = std::chrono::steady_clock::now();
     std::string error;
-    auto capture = ReadCapture(CommittedCapture(cell.fromCapture->capture), &error);
+    auto capture = ReadCapture(CaptureBed::Committed(cell.fromCapture->capture), &error);
     if (!capture) {
         result.why = error;
         return result;
@@ -69,34 +61,16 @@ CellResult RunCaptureCell(const FaultCell& cell) {
         result.why = "the capture has no such point";
         return result;
     }
-    ScratchFolder scratch("telvix-matrix-capture");
-    const std::filesystem::path file = scratch.Path() / "changed.jsonl";
+    CaptureBed bed;  // the run's scratch folder, data folder (log, last-capture note) and clock
+    const std::filesystem::path file = bed.scratch.Path() / "changed.jsonl";
     if (!WriteCaptureFile(*capture, file)) {
         result.why = "cannot write " + file.string();
         return result;
     }
-
-    ScratchDataDirectory data;  // the run's log and last-capture note
-    FakeClock clock;
-    FakeSystemPort system;
-    std::ostringstream out, err;
-    ReplayOutcome outcome;
-    const CliEnvironment environment{out,
-                                     err,
-                                     false,
-                                     false,
-                                     [] { return std::optional<std::string>(); },
-                                     nullptr,
-                                     &clock,
-                                     [&clock] {
-                                         clock.Advance(std::chrono::milliseconds(100));
-                                         PauseBriefly();
-                                     },
-                                     &system,
-                                     &outcome};
     std::vector<std::string> args = capture->header.command;
     args.insert(args.end(), {"--replay", file.string()});
-    RunCli(args, environment);
+    ReplayOutcome outcome;
+    bed.Run(args, &outcome);
 
     result.elapsedMs = static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)

@@ -5,8 +5,9 @@
 #include "link/BootReplies.h"
 
 namespace {
-// The committed install the cells replay.
+// The committed installs the cells replay.
 constexpr char kHidInstall[] = "qd7720r-install-hid";
+constexpr char kVolumeInstall[] = "wj7731r-install-volume";
 
 // Byte 1 of a report is its command or reply code (byte 0 is the report number).
 constexpr std::size_t kCodeByte = 1;
@@ -63,16 +64,10 @@ FaultCell CaptureCell(std::string fault, std::string point, Route route, const c
     cell.fromCapture = CaptureFault{capture, std::move(change)};
     return cell;
 }
-}  // namespace
 
-bool CutShortAfterReport(Capture& capture, std::size_t sentIndex) {
-    Events& events = capture.events;
-    const auto sent = SentReport(events, sentIndex);
-    if (sent == events.end())
-        return false;
-    const auto reply = ReplyAfter(events, sent);
-    auto kept = std::next(reply == events.end() ? sent : reply);
-    // What is attached at that point: the last listing of each kind before it.
+// Keeps the events before `kept`; then whatever is attached at that point (the last listing of
+// each kind) leaves and nothing follows.
+void CutShortBefore(Events& events, Events::iterator kept) {
     std::vector<HidCollectionInfo> collections;
     std::vector<CapturedVolume> volumes;
     for (auto it = events.begin(); it != kept; ++it) {
@@ -93,6 +88,26 @@ bool CutShortAfterReport(Capture& capture, std::size_t sentIndex) {
     events.push_back(none);
     none.kind = CaptureEventKind::Volumes;
     events.push_back(none);
+}
+}  // namespace
+
+bool CutShortAfterReport(Capture& capture, std::size_t sentIndex) {
+    Events& events = capture.events;
+    const auto sent = SentReport(events, sentIndex);
+    if (sent == events.end())
+        return false;
+    const auto reply = ReplyAfter(events, sent);
+    CutShortBefore(events, std::next(reply == events.end() ? sent : reply));
+    return true;
+}
+
+bool CutShortAfterFile(Capture& capture) {
+    Events& events = capture.events;
+    const auto file = std::find_if(events.begin(), events.end(),
+                                   [](const CaptureEvent& e) { return e.kind == CaptureEventKind::File; });
+    if (file == events.end())
+        return false;
+    CutShortBefore(events, std::next(file));
     return true;
 }
 
@@ -135,4 +150,11 @@ void AddCaptureFaults(std::vector<FaultCell>& cells, bool full) {
         CaptureCell("capture: sector check failing", "first sector", hid, kHidInstall, FailFirstSectorCheck));
     cells.push_back(CaptureCell("capture: reply missing", "report 50", hid, kHidInstall,
                                 [](Capture& c) { return DropReplyTo(c, 50); }));
+    // The update volume's route: the interface never comes up as its volume after the restart
+    // command (report 2), or never comes back after the file was copied onto it.
+    const Route volume = Route::Volume;
+    cells.push_back(CaptureCell("capture cut short (unplugged)", "after the restart", volume, kVolumeInstall,
+                                [](Capture& c) { return CutShortAfterReport(c, 2); }));
+    cells.push_back(CaptureCell("capture cut short (unplugged)", "after the file copy", volume,
+                                kVolumeInstall, CutShortAfterFile));
 }

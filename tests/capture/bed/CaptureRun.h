@@ -1,6 +1,7 @@
 #pragma once
-// telvix-cli run in-process for the capture tests: on the demo's machine or a replayed capture,
-// with ticks that advance a fake clock, so nothing waits out the protocol's real delays.
+// telvix-cli run in-process for the capture tests and the fault matrix's capture cells: on the
+// demo's machine or a replayed capture, with ticks that advance a fake clock, so nothing waits out
+// the protocol's real delays.
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeControllerPorts.h"
 #include "tests/support/ScratchFolder.h"
+#include "tools/cli/CliCapture.h"
 
 struct CaptureRun {
     int exitCode = -1;
@@ -18,7 +20,8 @@ struct CaptureRun {
 
 class CaptureBed {
   public:
-    CaptureRun Run(const std::vector<std::string>& args);
+    // A --replay run leaves in `replay` how the replay went, when given.
+    CaptureRun Run(const std::vector<std::string>& args, ReplayOutcome* replay = nullptr);
 
     // A capture committed under tests/captures.
     static std::filesystem::path Committed(const std::string& name);

@@ -1,11 +1,11 @@
-#include "tests/capture/CaptureRun.h"
+#include "tests/capture/bed/CaptureRun.h"
 
 #include <optional>
 
 #include "tests/support/TestEnvironment.h"
 #include "tools/cli/CliMain.h"
 
-CaptureRun CaptureBed::Run(const std::vector<std::string>& args) {
+CaptureRun CaptureBed::Run(const std::vector<std::string>& args, ReplayOutcome* replay) {
     std::ostringstream out, err;
     const CliEnvironment environment{out,
                                      err,
@@ -18,7 +18,8 @@ CaptureRun CaptureBed::Run(const std::vector<std::string>& args) {
                                          clock.Advance(std::chrono::milliseconds(100));
                                          PauseBriefly();
                                      },
-                                     &system};
+                                     &system,
+                                     replay};
     CaptureRun run;
     run.exitCode = RunCli(args, environment);
     run.out = out.str();
