@@ -45,15 +45,24 @@ void ManualResetEvent::Detach(Waiter* waiter) const {
 }
 
 namespace {
+// The lowest index among the events set, as the system's wait for several events gives. The
+// events are looked at one by one, so the ones before the event found are looked at again: one
+// set just before it (a stop signalled before a send) is then never passed over for it.
 std::optional<std::size_t> FirstSignalled(std::initializer_list<const ManualResetEvent*> events) {
-    std::size_t index = 0;
+    std::size_t found = 0;
     for (const ManualResetEvent* event : events) {
-        if (event->IsSet()) {
-            return index;
-        }
-        ++index;
+        if (event->IsSet())
+            break;
+        ++found;
     }
-    return std::nullopt;
+    if (found == events.size())
+        return std::nullopt;
+    std::size_t index = 0;
+    for (auto event = events.begin(); index < found; ++event, ++index) {
+        if ((*event)->IsSet())
+            return index;
+    }
+    return found;
 }
 }  // namespace
 

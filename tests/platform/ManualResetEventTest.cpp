@@ -42,4 +42,32 @@ TEST(ManualResetEvent, ASetFromAnotherThreadWakesEveryWaiter) {
         EXPECT_EQ(woken.load(), 2);
     }
 }
+// The writer thread must not send once its stop was signalled, even when the send was signalled
+// right after the stop while the writer was looking at the events. Unset events between the two
+// widen the moment in which the look can pass over the stop.
+TEST(ManualResetEvent, AnEventSetBeforeAnotherIsNeverPassedOverForIt) {
+    int passedOver = 0;
+    for (int round = 0; round < 2000; ++round) {
+        ManualResetEvent stop, send, u[16];
+        std::atomic<bool> looking{false};
+        std::optional<std::size_t> first;
+        std::thread waiter([&] {
+            looking = true;
+            while (!(first = ManualResetEvent::WaitAnyFor(
+                         {&stop, &u[0], &u[1], &u[2], &u[3], &u[4], &u[5], &u[6], &u[7], &u[8], &u[9], &u[10],
+                          &u[11], &u[12], &u[13], &u[14], &u[15], &send},
+                         0ms))) {
+            }
+        });
+        while (!looking) {
+        }
+        for (volatile int spin = 0; spin < round % 100 * 20; ++spin) {
+        }  // each round strikes at another point of the look
+        stop.Set();
+        send.Set();
+        waiter.join();
+        passedOver += *first != 0;
+    }
+    EXPECT_EQ(passedOver, 0);
+}
 }  // namespace
