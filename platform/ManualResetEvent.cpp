@@ -1,5 +1,7 @@
 #include "platform/ManualResetEvent.h"
 
+#include <iterator>
+
 void ManualResetEvent::Set() {
     std::lock_guard lock(mutex_);
     signalled_ = true;
@@ -46,23 +48,17 @@ void ManualResetEvent::Detach(Waiter* waiter) const {
 
 namespace {
 // The lowest index among the events set, as the system's wait for several events gives. The
-// events are looked at one by one, so the ones before the event found are looked at again: one
-// set just before it (a stop signalled before a send) is then never passed over for it.
+// events are looked at one by one from the last to the first: an event set before one found set
+// (a stop signalled before a send) is looked at after it, so it is never passed over for it.
 std::optional<std::size_t> FirstSignalled(std::initializer_list<const ManualResetEvent*> events) {
-    std::size_t found = 0;
-    for (const ManualResetEvent* event : events) {
-        if (event->IsSet())
-            break;
-        ++found;
-    }
-    if (found == events.size())
-        return std::nullopt;
-    std::size_t index = 0;
-    for (auto event = events.begin(); index < found; ++event, ++index) {
+    std::optional<std::size_t> lowest;
+    std::size_t index = events.size();
+    for (auto event = std::rbegin(events); event != std::rend(events); ++event) {
+        --index;
         if ((*event)->IsSet())
-            return index;
+            lowest = index;
     }
-    return found;
+    return lowest;
 }
 }  // namespace
 

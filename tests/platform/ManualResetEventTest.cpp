@@ -42,6 +42,7 @@ TEST(ManualResetEvent, ASetFromAnotherThreadWakesEveryWaiter) {
         EXPECT_EQ(woken.load(), 2);
     }
 }
+
 // The writer thread must not send once its stop was signalled, even when the send was signalled
 // right after the stop while the writer was looking at the events. Unset events between the two
 // widen the moment in which the look can pass over the stop.
@@ -61,8 +62,9 @@ TEST(ManualResetEvent, AnEventSetBeforeAnotherIsNeverPassedOverForIt) {
         });
         while (!looking) {
         }
-        for (volatile int spin = 0; spin < round % 100 * 20; ++spin) {
-        }  // each round strikes at another point of the look
+        [[maybe_unused]] volatile int sink = 0;  // each round strikes at another point of the look
+        for (int spin = 0; spin < round % 100 * 20; ++spin)
+            sink = spin;
         stop.Set();
         send.Set();
         waiter.join();

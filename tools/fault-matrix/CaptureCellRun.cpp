@@ -1,7 +1,6 @@
 #include "tools/fault-matrix/CaptureCellRun.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "capture/CaptureFormat.h"
 #include "platform/Text.h"

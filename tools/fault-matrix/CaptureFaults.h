@@ -1,9 +1,9 @@
 #pragma once
 // Device faults taken from the committed captures: installs recorded on the emulator (both
-// routes), replayed with the interface unplugged part-way (the capture cut short there), one reply changed (a
-// page sum, a sector check) or one reply missing. The replay is strict: from the first report the capture
-// does not hold the interface is silent, so each cell shows how the program ends when the real device behaved
-// as the changed capture says.
+// routes), replayed with the interface unplugged part-way (the capture cut short there), one reply
+// changed (a page sum, a sector check) or one reply missing. The replay is strict: from the first
+// report the capture does not hold the interface is silent, so each cell shows how the program
+// ends when the real device behaved as the changed capture says.
 #include <cstddef>
 #include <vector>
 

@@ -10,7 +10,8 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeControllerPorts.h"
 #include "tests/support/ScratchFolder.h"
-#include "tools/cli/CliCapture.h"
+
+struct ReplayOutcome;
 
 struct CaptureRun {
     int exitCode = -1;
