@@ -21,6 +21,7 @@ ControllerState MainController::PrepareInstall(bool loadImageDetails) {
     context_.imagePrepared = false;
     context_.identityReadIssued = false;
     context_.recordFailed = false;
+    context_.countIncludesInstall = false;
     const HidBootloaderLookup lookup = operations_.LookUpHidBootloader();
     if (lookup.answer == HidBootloader::LookupFailed) {
         std::u16string text(texts::kErrorCatalogue);

@@ -148,6 +148,7 @@ void MainController::StartRecord() {
             return;
         }
         context_.identityKnown = true;
+        context_.countIncludesInstall = true;
     }
     operations_.StartDatabaseWorker(DB_OP_RECORD_INSTALL);
     Next(MS_WAIT_RECORD);

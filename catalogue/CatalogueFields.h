@@ -49,6 +49,9 @@ struct CatalogueFields {
     // has none), and the serial it was read for: the baseline of the next install's record.
     std::optional<DeviceRowBaseline> deviceRow;
     std::u16string deviceRowSerial;
+    // The interface's update count was first read after the flash (it started in its bootloader
+    // or as its update volume): it already counts this install, so the record takes it as read.
+    bool countIncludesInstall = false;
     // What became of the last install record the catalogue did not take: set when the run starts
     // (pending when the journal holds it), then by the run (read after dbResult).
     std::int32_t recordFate = RECORD_FATE_NONE;

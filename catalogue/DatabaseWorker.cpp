@@ -190,8 +190,8 @@ DatabaseRunInput CopyRunInput(const UpdaterContext& ctx, std::int32_t operation,
     input.vehicleMake = WidenLatin1(ctx.deviceConfig.vehicleMake());
     input.vehicleModel = WidenLatin1(ctx.deviceConfig.vehicleModel());
     if (operation == DB_OP_RECORD_INSTALL) {
-        input.record =
-            MakeInstallRecord(ctx.softwareRecord, ctx.deviceConfig.totalUpdates(), ctx.mcu_serial, today);
+        input.record = MakeInstallRecord(ctx.softwareRecord, ctx.deviceConfig.totalUpdates(),
+                                         ctx.countIncludesInstall, ctx.mcu_serial, today);
         if (!ctx.deviceRowSerial.empty() && ctx.deviceRowSerial == ctx.mcu_serial) {
             input.record.before = ctx.deviceRow;
         }

@@ -51,8 +51,8 @@ SqlStatement GuardedUpdate(const InstallRecord& record) {
 
 }  // namespace
 
-InstallRecord MakeInstallRecord(const SoftwareRecord& software, std::uint16_t totalUpdatesBefore,
-                                std::u16string mcuSerial, LocalDate today) {
+InstallRecord MakeInstallRecord(const SoftwareRecord& software, std::uint16_t interfaceCount,
+                                bool countIncludesInstall, std::u16string mcuSerial, LocalDate today) {
     char date[32];
     std::snprintf(date, sizeof date, "%02d/%02d/%d", today.month, today.day, today.year);
     InstallRecord record;
@@ -61,7 +61,7 @@ InstallRecord MakeInstallRecord(const SoftwareRecord& software, std::uint16_t to
     record.vehicle_make = software.vehicle_make;
     record.vehicle_model = software.vehicle_model;
     record.update_date = FromUtf8(date);
-    record.total_updates = std::int64_t{totalUpdatesBefore} + 1;
+    record.total_updates = std::int64_t{interfaceCount} + (countIncludesInstall ? 0 : 1);
     record.mcu_serial = std::move(mcuSerial);
     return record;
 }

@@ -35,10 +35,11 @@ struct InstallRecord {
     friend bool operator==(const InstallRecord&, const InstallRecord&) = default;
 };
 
-// The record of installing software into the interface mcuSerial, whose configuration counted
-// totalUpdatesBefore installs, on the day today.
-InstallRecord MakeInstallRecord(const SoftwareRecord& software, std::uint16_t totalUpdatesBefore,
-                                std::u16string mcuSerial, LocalDate today);
+// The record of installing software into the interface mcuSerial on the day today. Its count is
+// the interface's count plus one, unless that count was read after the flash, which the
+// interface counts itself.
+InstallRecord MakeInstallRecord(const SoftwareRecord& software, std::uint16_t interfaceCount,
+                                bool countIncludesInstall, std::u16string mcuSerial, LocalDate today);
 
 enum class RecordResult {
     Recorded,    // the interface's row holds the record's values

@@ -99,9 +99,9 @@ TEST(EndToEndInstall, HidBootloaderFromAnInterfaceAlreadyInItsBootloader) {
     EXPECT_EQ(steps.front(), (std::pair<std::u16string, int>{u"Downloading software", 26}));
     EXPECT_EQ(WithoutFlashPercentages(steps), WithCommonTail({{u"Downloading software", 26}}));
     EXPECT_EQ(CountReceived(harness.box, 0x80), 0u);  // never rebooted by the controller
-    // Identified only after flashing: the count the restarted interface reports, plus one.
-    ExpectInstalled(harness, target, /*hid=*/true,
-                    harness.telvix.application->StoredConfig().totalUpdates() + 1);
+    // Identified only after flashing, by a count that already holds this install: the catalogue
+    // counts the install once.
+    ExpectInstalled(harness, target, /*hid=*/true);
 }
 
 TEST(EndToEndInstall, UpdateVolumeRebootsCopiesAndComesBackWithTheNewFirmware) {

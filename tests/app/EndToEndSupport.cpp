@@ -3,7 +3,7 @@
 #include "catalogue/InstallJournal.h"
 #include "platform/Text.h"
 
-void ExpectInstalled(HarnessProgram& harness, const HarnessEntry& entry, bool hid, int expectedTotalUpdates) {
+void ExpectInstalled(HarnessProgram& harness, const HarnessEntry& entry, bool hid) {
     EXPECT_EQ(harness.State(), MS_IDLE);
     EXPECT_TRUE(harness.progress.finished);
     EXPECT_TRUE(harness.progress.succeeded);
@@ -34,8 +34,8 @@ void ExpectInstalled(HarnessProgram& harness, const HarnessEntry& entry, bool hi
     EXPECT_EQ(row->model, entry.model);
     EXPECT_EQ(row->updatedBy, 9);
     EXPECT_EQ(row->updateDate, "12/09/2026");  // the harness clock's date
-    EXPECT_EQ(row->totalUpdates,
-              expectedTotalUpdates >= 0 ? expectedTotalUpdates : harness.options.totalUpdates + 1);
+    EXPECT_EQ(stored.totalUpdates(), harness.options.totalUpdates + 1);
+    EXPECT_EQ(row->totalUpdates, stored.totalUpdates());
 
     // The journal's newest install is this one, recorded, with the row's values.
     std::string why;

@@ -64,9 +64,7 @@ inline ProgressSteps WithoutFlashPercentages(const ProgressSteps& steps) {
 }
 
 // What a finished install leaves: the interface runs the entry's image, carries its vehicle, and
-// the catalogue has recorded it.
-// expectedTotalUpdates -1 means the interface's count before the install plus one.
-void ExpectInstalled(HarnessProgram& harness, const HarnessEntry& entry, bool hid,
-                     int expectedTotalUpdates = -1);
+// the catalogue has recorded it with the interface's own count of installs.
+void ExpectInstalled(HarnessProgram& harness, const HarnessEntry& entry, bool hid);
 // An install that ended without success, with the progress dialog finished as aborted.
 void ExpectAborted(HarnessProgram& harness, const std::vector<std::u16string>& errorTexts);
