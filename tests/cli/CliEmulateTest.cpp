@@ -27,11 +27,7 @@ class ServerSettingsFile {
     explicit ServerSettingsFile(const HarnessServers& servers)
         : path_(std::filesystem::temp_directory_path() /
                 ("telvix-cli-emulate-" + std::to_string(::getpid()) + ".ini")) {
-        std::ofstream(path_) << "[catalogue]\nconnection = " << servers.catalogueConnection
-                             << "\ntimeout_seconds = 5\n[ftp]\nscheme = " << servers.ftp.scheme
-                             << "\nhost = " << servers.ftp.host << "\nport = " << servers.ftp.port
-                             << "\nuser = " << servers.ftp.user << "\npassword = " << servers.ftp.password
-                             << "\n";
+        std::ofstream(path_) << servers.SettingsText();
         if (const char* old = std::getenv("TELVIX_UPDATER_CONFIG"))
             previous_ = old;
         SetTestEnvironment("TELVIX_UPDATER_CONFIG", path_.string());

@@ -149,3 +149,10 @@ std::optional<HarnessDevice> HarnessServers::ReadDevice(const std::string& mcuSe
         });
     return found;
 }
+
+std::string HarnessServers::SettingsText(const std::string& connection) const {
+    return "[catalogue]\nconnection = " + (connection.empty() ? catalogueConnection : connection) +
+           "\ntimeout_seconds = 5\n[ftp]\nscheme = " + ftp.scheme + "\nhost = " + ftp.host +
+           "\nport = " + std::to_string(ftp.port) + "\nuser = " + ftp.user + "\npassword = " + ftp.password +
+           "\n";
+}

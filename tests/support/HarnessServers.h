@@ -57,6 +57,10 @@ class HarnessServers {
     // The image bytes the entry names (what the interface holds after a good install).
     static std::vector<std::uint8_t> ImageOf(const HarnessEntry& entry);
 
+    // A settings file's text naming these servers, as a workshop PC's settings would; the
+    // catalogue through `connection` when one is given (another account, a proxy).
+    std::string SettingsText(const std::string& connection = {}) const;
+
     bool InsertDevice(const HarnessDevice& device) const;
     void DeleteDevice(const std::string& mcuSerial) const;
     std::optional<HarnessDevice> ReadDevice(const std::string& mcuSerial) const;

@@ -10,6 +10,7 @@
 #include "tools/fault-matrix/CaptureCellRun.h"
 #include "tools/fault-matrix/CellRig.h"
 #include "tools/fault-matrix/InstallJournalProbe.h"
+#include "tools/fault-matrix/KillCells.h"
 
 namespace {
 using SteadyClock = std::chrono::steady_clock;
@@ -172,6 +173,8 @@ bool InstallEnded(HarnessProgram& h) {
 CellResult RunCell(const HarnessServers& servers, const FaultCell& cell, const CellLimits& limits) {
     if (cell.fromCapture)
         return RunCaptureCell(cell);
+    if (cell.kill)
+        return RunKillCell(servers, cell);
     return RunCellOn(servers, cell, TargetOf(cell.route), limits);
 }
 

@@ -6,6 +6,7 @@
 #include "app/UpdaterContext.h"
 #include "tools/fault-matrix/CaptureFaults.h"
 #include "tools/fault-matrix/CellRig.h"
+#include "tools/fault-matrix/KillCells.h"
 
 namespace {
 constexpr std::uint8_t kReadError = 0x21;
@@ -284,6 +285,7 @@ std::vector<FaultCell> FullMatrix() {
     AddRecordFaults(list, true);
     AddImageServerFaults(list, true);
     AddCaptureFaults(list.cells, true);
+    AddKillCells(list.cells, true);
     return list.cells;
 }
 
@@ -295,5 +297,6 @@ std::vector<FaultCell> ShortMatrix() {
     AddRecordFaults(list, false);
     AddImageServerFaults(list, false);
     AddCaptureFaults(list.cells, false);
+    AddKillCells(list.cells, false);
     return list.cells;
 }

@@ -34,6 +34,12 @@ struct CaptureFault {
     std::function<bool(Capture&)> change;  // false when the capture has no such point
 };
 
+// The program killed when its controller reaches `state`, then started again.
+struct KillPoint {
+    std::int32_t state = 0;
+    bool softwareIn = false;  // the interface holds the new software by then
+};
+
 struct FaultCell {
     std::string fault;
     std::string point;
@@ -54,6 +60,8 @@ struct FaultCell {
     bool ownFtpServer = false;
     // Set: the cell replays this capture instead of running the emulator and the servers.
     std::optional<CaptureFault> fromCapture;
+    // Set: the cell runs telvix-cli as a process of its own and kills it there.
+    std::optional<KillPoint> kill;
 };
 
 std::vector<FaultCell> FullMatrix();

@@ -62,11 +62,7 @@ class Workshop {
 
   private:
     void WriteSettings(const std::filesystem::path& file, const std::string& connection) const {
-        std::ofstream(file) << "[catalogue]\nconnection = " << connection
-                            << "\ntimeout_seconds = 5\n[ftp]\nscheme = " << servers_.ftp.scheme
-                            << "\nhost = " << servers_.ftp.host << "\nport = " << servers_.ftp.port
-                            << "\nuser = " << servers_.ftp.user << "\npassword = " << servers_.ftp.password
-                            << "\n";
+        std::ofstream(file) << servers_.SettingsText(connection);
     }
     const HarnessServers& servers_;
     ScratchFolder folder_{"telvix-two-pcs"};
