@@ -486,11 +486,18 @@ std::optional<std::vector<JournalEntry>> InstallJournal::Read(const std::filesys
         why = kUnnameable;
         return std::nullopt;
     }
+    DbError error;
     std::error_code missing;
     if (!std::filesystem::exists(file, missing)) {
+        // Nothing recorded yet, provided the driver that would keep the journal is there: a PC
+        // without it would otherwise show an empty journal while none can be kept.
+        const std::string probe = "Driver=" + SqliteOdbcDriver() + ";Database=:memory:";
+        if (!CatalogueDb(probe, 0).Open(OpenMode::ReadOnly, error)) {
+            why = ToUtf8(error.message);
+            return std::nullopt;
+        }
         return entries;
     }
-    DbError error;
     auto connection = CatalogueDb(ConnectionString(file, false), 0).Open(OpenMode::ReadOnly, error);
     std::int32_t rows = 0;
     if (!connection || !connection->Query(
