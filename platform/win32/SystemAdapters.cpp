@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/Utf8Path.h"
+#include "platform/win32/ProcAddress.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/WinDeviceNotifications.h"
 #include "platform/win32/WinHidBus.h"
@@ -37,7 +38,7 @@ std::string SqliteOdbcDriver() {
 }
 
 std::string SqliteOdbcDriverHint() {
-    return "install the SQLite ODBC driver (sqliteodbc_w64.exe, which registers \"SQLite3 ODBC Driver\")";
+    return "install the 32-bit SQLite ODBC driver (sqliteodbc.exe, which registers \"SQLite3 ODBC Driver\")";
 }
 
 std::string OdbcDriverFilePath(const std::filesystem::path& file) {
@@ -46,10 +47,7 @@ std::string OdbcDriverFilePath(const std::filesystem::path& file) {
     // whose folder does not exist yet (the journal's folder is made later), so the nearest folder
     // that exists is named and the rest appended.
     using UnixName = char*(__cdecl*)(const wchar_t*);
-    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-    const auto unixName = kernel != nullptr
-                              ? reinterpret_cast<UnixName>(GetProcAddress(kernel, "wine_get_unix_file_name"))
-                              : nullptr;
+    const auto unixName = ProcAddress<UnixName>(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
     if (unixName == nullptr || file.empty())
         return PathToUtf8(file);
     std::error_code failed;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/win32/ProcAddress.h"
+
 std::string SystemDescription() {
     // GetVersionEx answers with the version the manifest admits; the kernel's own call does not.
     using RtlGetVersionCall = LONG(WINAPI*)(OSVERSIONINFOW*);
@@ -13,8 +15,7 @@ std::string SystemDescription() {
     std::string text = "Windows";
     if (ntdll == nullptr)
         return text;
-    if (const auto rtlGetVersion =
-            reinterpret_cast<RtlGetVersionCall>(GetProcAddress(ntdll, "RtlGetVersion"))) {
+    if (const auto rtlGetVersion = ProcAddress<RtlGetVersionCall>(ntdll, "RtlGetVersion")) {
         OSVERSIONINFOW info{};
         info.dwOSVersionInfoSize = sizeof info;
         if (rtlGetVersion(&info) == 0) {
@@ -22,7 +23,7 @@ std::string SystemDescription() {
                     "." + std::to_string(info.dwBuildNumber);
         }
     }
-    if (const auto wineVersion = reinterpret_cast<WineVersionCall>(GetProcAddress(ntdll, "wine_get_version")))
+    if (const auto wineVersion = ProcAddress<WineVersionCall>(ntdll, "wine_get_version"))
         text += std::string(" (wine ") + wineVersion() + ")";
     return text;
 }

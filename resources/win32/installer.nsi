@@ -4,8 +4,9 @@
 ; on the install-mode page).
 ;   makensis -DVERSION=4.0.0 -DOUTFILE=...\telvix-updater-setup.exe -DCLI_EXE=... [-DUPDATER_EXE=...]
 ;            -DICONS_DIR=... -DODBC_NOTE=... installer.nsi
-; A 64-bit setup for the 64-bit programs: it also writes the 64-bit registry view.
-Target amd64-unicode
+; A 32-bit setup for the 32-bit programs (they see the 32-bit ODBC drivers that the MySQL
+; connector's setup registers); it writes the 32-bit registry view, as the programs read it.
+Target x86-unicode
 SetCompressor /SOLID lzma
 
 !define PRODUCT "Telvix Updater"
@@ -16,7 +17,6 @@ SetCompressor /SOLID lzma
 !define MULTIUSER_MUI
 !define MULTIUSER_INSTALLMODE_COMMANDLINE
 !define MULTIUSER_INSTALLMODE_INSTDIR "${PRODUCT}"
-!define MULTIUSER_USE_PROGRAMFILES64
 !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_KEY "Software\${PRODUCT_KEY}"
 !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "InstallMode"
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_KEY "Software\${PRODUCT_KEY}"
@@ -25,6 +25,7 @@ SetCompressor /SOLID lzma
 !include MUI2.nsh
 !include FileFunc.nsh
 !include LogicLib.nsh
+!include x64.nsh
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -72,23 +73,24 @@ FunctionEnd
 !insertmacro WaitForProgramsClosed ""
 !insertmacro WaitForProgramsClosed "un."
 
-; An older install that the 32-bit registry view records (an earlier 32-bit setup, possibly in
-; another folder) is upgraded where it is, and its registry entries go with it.
+; An older install that the 64-bit registry view records (an earlier setup of the 64-bit
+; programs, possibly in another folder) is upgraded where it is, and its registry entries go
+; with it: the programs list then shows one entry.
 Function FindOlderInstall
   StrCpy $OlderDir ""
-!if ${NSIS_PTR_SIZE} > 4
-  SetRegView 32
-  ReadRegStr $OlderDir HKLM "Software\${PRODUCT_KEY}" "InstallDir"
-  SetRegView 64
-!endif
+  ${If} ${RunningX64}
+    SetRegView 64
+    ReadRegStr $OlderDir HKLM "Software\${PRODUCT_KEY}" "InstallDir"
+    SetRegView 32
+  ${EndIf}
 FunctionEnd
 
 Function ForgetOlderInstall
   ${If} $OlderDir != ""
-    SetRegView 32
+    SetRegView 64
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
     DeleteRegKey HKLM "Software\${PRODUCT_KEY}"
-    SetRegView 64
+    SetRegView 32
   ${EndIf}
 FunctionEnd
 

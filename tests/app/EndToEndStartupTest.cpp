@@ -6,6 +6,7 @@
 #include "platform/SystemAdapters.h"
 #include "platform/Text.h"
 #include "tests/app/EndToEndSupport.h"
+#include "tests/support/HostOdbcDriver.h"
 
 namespace {
 constexpr std::uint8_t kReadError = 0x21;
@@ -95,7 +96,9 @@ struct MissingDriver {
         return directory / ("libcatalogue-driver-" + std::to_string(serial) + ".so");
     }
     void Install() const {
-        std::filesystem::copy_file("/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so", Library());
+        std::filesystem::copy_file(
+            HostOdbcDriverLibrary("MySQL ODBC 5.1 Driver", "/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so"),
+            Library());
     }
     HarnessOptions Options() const {
         HarnessOptions options = InterfaceOf("QD7720R", {{1000, 1}});

@@ -8,6 +8,7 @@
 
 #include "FixtureCatalogue.h"
 #include "catalogue/CatalogueDb.h"
+#include "tests/support/HostOdbcDriver.h"
 
 enum class Backend { MariaDb, Sqlite };
 
@@ -16,7 +17,8 @@ inline void PrintTo(Backend backend, std::ostream* out) {
     *out << BackendName(backend);
 }
 
-inline constexpr char kMariaDbDriverPath[] = "/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so";
+inline const std::string kMariaDbDriverPath =
+    HostOdbcDriverLibrary("MySQL ODBC 5.1 Driver", "/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so");
 
 // Empty when the test MariaDB server's variables are absent.
 std::string MariaDbConnectionFromEnvironment();

@@ -66,6 +66,6 @@ inline std::string BackendParamName(const ::testing::TestParamInfo<Backend>& inf
 // A connection string that reaches the MariaDB driver without a registration, for a server that
 // is not there (port 1 on loopback is closed).
 inline std::string UnreachableMariaDb(int port = 1) {
-    return std::string("Driver=") + kMariaDbDriverPath + ";Server=127.0.0.1;Port=" + std::to_string(port) +
+    return "Driver=" + kMariaDbDriverPath + ";Server=127.0.0.1;Port=" + std::to_string(port) +
            ";Database=tvx_catalogue;User=a3f29c01b7d4e6;Password=5e8c1f02";
 }

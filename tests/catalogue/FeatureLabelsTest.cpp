@@ -10,10 +10,12 @@
 #include "catalogue/CatalogueDb.h"
 #include "catalogue/FeatureLabels.h"
 #include "platform/SqliteOdbcDriver.h"
+#include "tests/support/HostOdbcDriver.h"
 
 namespace {
 
-constexpr char kSqliteDriver[] = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+const std::string kSqliteDriver =
+    HostOdbcDriverLibrary("SQLite3 ODBC Driver", "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
 
 using Rows = std::vector<std::pair<int, std::u16string>>;
 
@@ -34,7 +36,7 @@ class SqliteCatalogue {
                 ("telvix-feature-labels-" + std::to_string(::getpid()) + ".sqlite");
         std::filesystem::remove(path_);
         db_ = std::make_unique<CatalogueDb>(
-            "Driver=" + std::string(kSqliteDriver) + ";Database=" + OdbcDriverFilePath(path_), 15);
+            "Driver=" + kSqliteDriver + ";Database=" + OdbcDriverFilePath(path_), 15);
     }
     ~SqliteCatalogue() { std::filesystem::remove(path_); }
 

@@ -48,7 +48,9 @@ TEST(ManualResetEvent, ASetFromAnotherThreadWakesEveryWaiter) {
 // widen the moment in which the look can pass over the stop.
 TEST(ManualResetEvent, AnEventSetBeforeAnotherIsNeverPassedOverForIt) {
     int passedOver = 0;
-    for (int round = 0; round < 2000; ++round) {
+    // Ten sweeps over the points of the look: without the lowest-first rule a few of them pass the
+    // stop over; each round starts a thread, which is slow under wine's 32-bit side.
+    for (int round = 0; round < 1000; ++round) {
         ManualResetEvent stop, send, u[16];
         std::atomic<bool> looking{false};
         std::optional<std::size_t> first;

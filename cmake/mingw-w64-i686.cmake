@@ -1,9 +1,9 @@
-# Cross-build for 64-bit Windows with Debian's mingw-w64 (posix thread model, for std::thread and
+# Cross-build for 32-bit Windows (x86) with Debian's mingw-w64 (posix thread model, for std::thread and
 # std::mutex), linked statically so the programs run without the compiler's DLLs:
-#   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+#   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(TELVIX_MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_SYSTEM_PROCESSOR x86)
+set(TELVIX_MINGW_TRIPLET i686-w64-mingw32)
 
 set(CMAKE_C_COMPILER ${TELVIX_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${TELVIX_MINGW_TRIPLET}-g++-posix)
