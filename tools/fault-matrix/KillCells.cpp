@@ -106,12 +106,14 @@ CellResult RunKillCell(const HarnessServers& servers, const FaultCell& cell) {
     };
 
     const std::string state = std::to_string(cell.kill->state);
+    const std::string reached = "] state " + state + "\n";
     const ChildRun killed = run({"--verbose", "--yes", "install", "--sw-id", std::to_string(entry->swId),
                                  "--sw-build", std::to_string(entry->swBuild)},
-                                "] state " + state + "\n");
+                                reached);
     result.controllerState = ControllerStateText(cell.kill->state);
     result.interfaceState = "emulated by the killed program";
-    if (!killed.killed) {
+    // Killed by the run's own two-minute bound, it never got to the point.
+    if (!killed.killed || killed.err.find(reached) == std::string::npos) {
         result.outcome = "ended before the point";
         result.why = "the install ended (exit " + std::to_string(killed.status) + ") before state " + state;
     } else {
