@@ -240,11 +240,11 @@ bool ReplayPorts::Write(const std::string& path, const HidReportBytes& report) {
     for (;;) {
         if (failure_ || stopping_)
             return true;  // a silent interface takes reports and never answers
-        // A capture that ends with the interface gone (unplugged): writes to it fail, as a real
-        // device's do once it has left.
-        if (position_ >= capture_.events.size() && !Present(path))
-            return false;
         if (position_ >= capture_.events.size()) {
+            // A capture that ends with the interface gone (unplugged): writes to it fail, as a
+            // real device's do once it has left.
+            if (!Present(path))
+                return false;
             Fail("sent report #" + std::to_string(index) + " goes beyond the end of the capture (" +
                  std::to_string(progress_.sentTotal) + " reports recorded)");
             return true;
