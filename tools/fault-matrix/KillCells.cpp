@@ -17,19 +17,26 @@ namespace {
 constexpr int kCountBefore = 7;
 constexpr char kCarriedMake[] = "Kill test";
 
+// Where a route's install is when the program dies: its point's name and the controller's state.
 struct KillAt {
     const char* point;
-    std::int32_t hidState;
-    std::int32_t volumeState;
+    std::int32_t state;
+};
+
+struct KillPointPair {
+    KillAt hid;
+    KillAt volume;
     bool softwareIn;  // the software was in the interface when the program died
 };
 
-constexpr KillAt kKillPoints[] = {
-    {"before the flash", MS_WAIT_LOADER, MS_WAIT_LOADER, false},
-    {"during the flash", MS_WAIT_FLASH, MS_WAIT_DOWNLOAD, false},
-    {"after the flash", MS_WAIT_APPLICATION, MS_WAIT_APPLICATION, true},
-    {"during the record", MS_WAIT_RECORD, MS_WAIT_RECORD, true},
-    {"during the configuration write", MS_WAIT_WRITE_CONFIG, MS_WAIT_WRITE_CONFIG, true},
+constexpr KillPointPair kKillPoints[] = {
+    {{"before the flash", MS_WAIT_LOADER}, {"before the flash", MS_WAIT_LOADER}, false},
+    {{"during the flash", MS_WAIT_FLASH}, {"during the file copy", MS_WAIT_DOWNLOAD}, false},
+    {{"after the flash", MS_WAIT_APPLICATION}, {"after the flash", MS_WAIT_APPLICATION}, true},
+    {{"during the record", MS_WAIT_RECORD}, {"during the record", MS_WAIT_RECORD}, true},
+    {{"during the configuration write", MS_WAIT_WRITE_CONFIG},
+     {"during the configuration write", MS_WAIT_WRITE_CONFIG},
+     true},
 };
 
 void Judge(const FaultCell& cell, const std::optional<HarnessDevice>& row, const JournalFacts& journal,
@@ -56,18 +63,17 @@ void Judge(const FaultCell& cell, const std::optional<HarnessDevice>& row, const
 
 void AddKillCells(std::vector<FaultCell>& cells, bool full) {
     for (const Route route : {Route::HidFromApplication, Route::Volume}) {
-        for (const KillAt& at : kKillPoints) {
+        for (const KillPointPair& pair : kKillPoints) {
+            const KillAt& at = route == Route::Volume ? pair.volume : pair.hid;
             // The short form keeps the point whose record is sent by the next start.
-            if (!full && (route != Route::HidFromApplication || at.hidState != MS_WAIT_RECORD))
+            if (!full && (route != Route::HidFromApplication || at.state != MS_WAIT_RECORD))
                 continue;
             FaultCell cell;
             cell.fault = "program killed";
             cell.point = at.point;
             cell.route = route;
             cell.expect = Expect::Failure;
-            cell.kill = KillPoint{route == Route::Volume ? at.volumeState : at.hidState, at.softwareIn};
-            if (route == Route::Volume && at.volumeState == MS_WAIT_DOWNLOAD)
-                cell.point = "during the file copy";
+            cell.kill = KillPoint{at.state, pair.softwareIn};
             cells.push_back(std::move(cell));
         }
     }
@@ -84,8 +90,7 @@ CellResult RunKillCell(const HarnessServers& servers, const FaultCell& cell) {
         return result;
     }
     servers.PublishImage(*entry);
-    static std::uint8_t marker = 0xB0;
-    const std::string serial = ToUtf8(FormatMcuSerial(UniqueMcuId(marker++)));
+    const std::string serial = ToUtf8(FormatMcuSerial(UniqueMcuId(0xB0)));
     servers.DeleteDevice(serial);
     if (!servers.InsertDevice({target.model, serial, entry->swId - 1, 1, kCarriedMake, "Old vehicle",
                                "TVEM-KILL-01", kCountBefore, 1, "01/02/2025"})) {
