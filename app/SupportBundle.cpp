@@ -11,6 +11,7 @@
 #include "app/JournalEntryJson.h"
 #include "app/UpdaterContext.h"
 #include "catalogue/InstallJournal.h"
+#include "platform/OdbcConnectionString.h"
 #include "platform/SystemDescription.h"
 #include "platform/Text.h"
 #include "platform/UserDataDirectory.h"
@@ -19,26 +20,9 @@
 namespace {
 using Json = nlohmann::ordered_json;
 
-struct ConnectionPart {
-    std::string key;
-    std::string value;
-};
-
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
-}
-
-std::vector<ConnectionPart> ConnectionParts(const std::string& connection) {
-    std::vector<ConnectionPart> parts;
-    std::stringstream in(connection);
-    std::string item;
-    while (std::getline(in, item, ';')) {
-        const auto equals = item.find('=');
-        if (equals != std::string::npos)
-            parts.push_back({item.substr(0, equals), item.substr(equals + 1)});
-    }
-    return parts;
 }
 
 // Every configured value that must not reach support, longest first so that a value containing
@@ -46,7 +30,7 @@ std::vector<ConnectionPart> ConnectionParts(const std::string& connection) {
 std::vector<std::string> Secrets(const EndpointSettings& endpoints) {
     std::vector<std::string> secrets{endpoints.catalogueConnection, endpoints.ftp.user,
                                      endpoints.ftp.password};
-    for (const ConnectionPart& part : ConnectionParts(endpoints.catalogueConnection)) {
+    for (const OdbcAttribute& part : OdbcAttributes(endpoints.catalogueConnection)) {
         const std::string key = Lower(part.key);
         if (key == "uid" || key == "user" || key == "pwd" || key == "password")
             secrets.push_back(part.value);
@@ -145,7 +129,7 @@ Json JournalJson(const std::filesystem::path& file) {
 
 std::string CatalogueServerText(const std::string& connection) {
     std::string text;
-    for (const ConnectionPart& part : ConnectionParts(connection)) {
+    for (const OdbcAttribute& part : OdbcAttributes(connection)) {
         const std::string key = Lower(part.key);
         if (key == "driver" || key == "server" || key == "port" || key == "database") {
             text += text.empty() ? "" : ";";

@@ -100,7 +100,8 @@ void CatalogueDb::NoteReadOnlyRefused(const DbError& error) const {
 std::unique_ptr<CatalogueConnection> CatalogueDb::Open(OpenMode mode, DbError& error) const {
     auto odbc = std::make_unique<OdbcConnection>();
     OdbcError odbcError;
-    if (!odbc->Allocate(odbcError)) {
+    const std::string connectionString = WithTimeoutOptions(connectionString_, timeoutSeconds_);
+    if (!odbc->Allocate(connectionString, odbcError)) {
         error = ToDbError(odbcError);
         return nullptr;
     }
@@ -108,7 +109,7 @@ std::unique_ptr<CatalogueConnection> CatalogueDb::Open(OpenMode mode, DbError& e
     if (mode == OpenMode::ReadOnly) {
         odbc->SetReadOnly();
     }
-    if (!odbc->DriverConnect(FromUtf8(WithTimeoutOptions(connectionString_, timeoutSeconds_)), odbcError)) {
+    if (!odbc->DriverConnect(FromUtf8(connectionString), odbcError)) {
         error = ToDbError(odbcError);
         return nullptr;
     }

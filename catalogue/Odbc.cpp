@@ -70,13 +70,15 @@ constexpr std::chrono::milliseconds kDriverLoadWait{250};
 
 }  // namespace
 
-OdbcHandle::OdbcHandle(OdbcHandle&& other) noexcept : type_(other.type_), handle_(other.handle_) {
+OdbcHandle::OdbcHandle(OdbcHandle&& other) noexcept
+    : calls_(other.calls_), type_(other.type_), handle_(other.handle_) {
     other.handle_ = SQL_NULL_HANDLE;
 }
 
 OdbcHandle& OdbcHandle::operator=(OdbcHandle&& other) noexcept {
     if (this != &other) {
         Free();
+        calls_ = other.calls_;
         type_ = other.type_;
         handle_ = other.handle_;
         other.handle_ = SQL_NULL_HANDLE;
@@ -90,7 +92,7 @@ OdbcHandle::~OdbcHandle() {
 
 void OdbcHandle::Free() {
     if (handle_ != SQL_NULL_HANDLE) {
-        SQLFreeHandle(type_, handle_);
+        calls_->SQLFreeHandle(type_, handle_);
         handle_ = SQL_NULL_HANDLE;
     }
 }
@@ -105,12 +107,12 @@ OdbcError OdbcHandle::Diagnostic() const {
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
     std::vector<SQLWCHAR> text(1024);
-    SQLRETURN rc = SQLGetDiagRecW(type_, handle_, 1, state, &native, text.data(),
-                                  static_cast<SQLSMALLINT>(text.size()), &length);
+    SQLRETURN rc = calls_->SQLGetDiagRecW(type_, handle_, 1, state, &native, text.data(),
+                                          static_cast<SQLSMALLINT>(text.size()), &length);
     if (rc == SQL_SUCCESS_WITH_INFO && length >= static_cast<SQLSMALLINT>(text.size())) {
         text.resize(static_cast<std::size_t>(length) + 1);
-        rc = SQLGetDiagRecW(type_, handle_, 1, state, &native, text.data(),
-                            static_cast<SQLSMALLINT>(text.size()), &length);
+        rc = calls_->SQLGetDiagRecW(type_, handle_, 1, state, &native, text.data(),
+                                    static_cast<SQLSMALLINT>(text.size()), &length);
     }
     if (!Succeeded(rc)) {
         error.message = u"Unknown ODBC error";
@@ -137,8 +139,9 @@ const std::u16string& OdbcRow::Text(std::string_view column) const {
 }
 
 bool OdbcStatement::SetQueryTimeout(int seconds) {
-    return Succeeded(SQLSetStmtAttrW(handle_.get(), SQL_ATTR_QUERY_TIMEOUT,
-                                     reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0));
+    return Succeeded(
+        handle_.calls().SQLSetStmtAttrW(handle_.get(), SQL_ATTR_QUERY_TIMEOUT,
+                                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0));
 }
 
 bool OdbcStatement::BindValues(const std::vector<OdbcValue>& values) {
@@ -147,8 +150,9 @@ bool OdbcStatement::BindValues(const std::vector<OdbcValue>& values) {
         const auto number = static_cast<SQLUSMALLINT>(i + 1);
         SQLRETURN rc = SQL_SUCCESS;
         if (values[i].isInteger) {
-            rc = SQLBindParameter(handle_.get(), number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
-                                  const_cast<std::int64_t*>(&values[i].integer), 0, &indicators_[i]);
+            rc = handle_.calls().SQLBindParameter(
+                handle_.get(), number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                const_cast<std::int64_t*>(&values[i].integer), 0, &indicators_[i]);
             if (!Succeeded(rc)) {
                 return false;
             }
@@ -157,8 +161,9 @@ bool OdbcStatement::BindValues(const std::vector<OdbcValue>& values) {
         const std::u16string& text = values[i].text;
         indicators_[i] = static_cast<SQLLEN>(text.size() * sizeof(SQLWCHAR));
         SQLULEN columnSize = std::max<SQLULEN>(text.size(), 1);
-        rc = SQLBindParameter(handle_.get(), number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, columnSize,
-                              0, const_cast<char16_t*>(text.data()), indicators_[i], &indicators_[i]);
+        rc = handle_.calls().SQLBindParameter(handle_.get(), number, SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                              SQL_WVARCHAR, columnSize, 0, const_cast<char16_t*>(text.data()),
+                                              indicators_[i], &indicators_[i]);
         if (!Succeeded(rc)) {
             return false;
         }
@@ -168,7 +173,8 @@ bool OdbcStatement::BindValues(const std::vector<OdbcValue>& values) {
 
 void OdbcStatement::CancelCallsAfter(std::chrono::milliseconds limit) {
     SQLHANDLE statement = handle_.get();
-    watchdog_ = std::make_unique<CallWatchdog>(limit, [statement] { SQLCancel(statement); });
+    const auto cancel = handle_.calls().SQLCancel;
+    watchdog_ = std::make_unique<CallWatchdog>(limit, [statement, cancel] { cancel(statement); });
 }
 
 namespace {
@@ -194,7 +200,8 @@ class WatchedCall {
 bool OdbcStatement::Execute(const std::u16string& sql) {
     std::u16string text = sql;
     const WatchedCall watched(watchdog_.get());
-    SQLRETURN rc = SQLExecDirectW(handle_.get(), Wide(text), static_cast<SQLINTEGER>(text.size()));
+    SQLRETURN rc =
+        handle_.calls().SQLExecDirectW(handle_.get(), Wide(text), static_cast<SQLINTEGER>(text.size()));
     // An UPDATE that matches no row answers SQL_NO_DATA: that is not a failure (see ChangedRows).
     noData_ = rc == SQL_NO_DATA;
     failed_ = !(Succeeded(rc) || noData_);
@@ -206,7 +213,7 @@ std::int64_t OdbcStatement::ChangedRows() const {
         return 0;
     }
     SQLLEN count = -1;
-    if (!Succeeded(SQLRowCount(handle_.get(), &count))) {
+    if (!Succeeded(handle_.calls().SQLRowCount(handle_.get(), &count))) {
         return -1;
     }
     return count;
@@ -214,15 +221,16 @@ std::int64_t OdbcStatement::ChangedRows() const {
 
 bool OdbcStatement::DescribeColumns() {
     SQLSMALLINT count = 0;
-    if (!Succeeded(SQLNumResultCols(handle_.get(), &count))) {
+    if (!Succeeded(handle_.calls().SQLNumResultCols(handle_.get(), &count))) {
         return false;
     }
     columnNames_.clear();
     for (SQLSMALLINT column = 1; column <= count; ++column) {
         SQLWCHAR name[256] = {};
         SQLSMALLINT nameLength = 0;
-        if (!Succeeded(SQLColAttributeW(handle_.get(), static_cast<SQLUSMALLINT>(column), SQL_DESC_LABEL,
-                                        name, sizeof name, &nameLength, nullptr))) {
+        if (!Succeeded(handle_.calls().SQLColAttributeW(handle_.get(), static_cast<SQLUSMALLINT>(column),
+                                                        SQL_DESC_LABEL, name, sizeof name, &nameLength,
+                                                        nullptr))) {
             return false;
         }
         // Column names are the schema's own ASCII names.
@@ -241,7 +249,8 @@ bool OdbcStatement::ReadColumn(SQLUSMALLINT column, std::u16string& value) {
     SQLWCHAR buffer[512];
     for (;;) {
         SQLLEN indicator = 0;
-        SQLRETURN rc = SQLGetData(handle_.get(), column, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
+        SQLRETURN rc =
+            handle_.calls().SQLGetData(handle_.get(), column, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
         if (rc == SQL_NO_DATA) {
             return true;  // the whole value has been read
         }
@@ -272,7 +281,7 @@ bool OdbcStatement::Fetch(std::unique_ptr<OdbcRow>& row) {
         return false;
     }
     const WatchedCall watched(watchdog_.get());
-    SQLRETURN rc = SQLFetch(handle_.get());
+    SQLRETURN rc = handle_.calls().SQLFetch(handle_.get());
     if (rc == SQL_NO_DATA) {
         return false;
     }
@@ -291,31 +300,33 @@ bool OdbcStatement::Fetch(std::unique_ptr<OdbcRow>& row) {
     return true;
 }
 
-bool OdbcConnection::Allocate(OdbcError& error) {
+bool OdbcConnection::Allocate(std::string_view connectionString, OdbcError& error) {
+    const OdbcEntryPoints& calls = OdbcEntryPointsFor(connectionString);
     SQLHANDLE env = SQL_NULL_HANDLE;
-    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
+    if (!Succeeded(calls.SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
         error = OdbcError{"HY001", 0, u"Cannot allocate the ODBC environment"};
         return false;
     }
-    environment_ = OdbcHandle(SQL_HANDLE_ENV, env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    environment_ = OdbcHandle(calls, SQL_HANDLE_ENV, env);
+    calls.SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLHANDLE dbc = SQL_NULL_HANDLE;
-    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+    if (!Succeeded(calls.SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
         error = environment_.Diagnostic();
         return false;
     }
-    connection_ = OdbcHandle(SQL_HANDLE_DBC, dbc);
+    connection_ = OdbcHandle(calls, SQL_HANDLE_DBC, dbc);
     return true;
 }
 
 bool OdbcConnection::SetLoginTimeout(int seconds) {
-    return Succeeded(SQLSetConnectAttrW(connection_.get(), SQL_ATTR_LOGIN_TIMEOUT,
-                                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0));
+    return Succeeded(connection_.calls().SQLSetConnectAttrW(
+        connection_.get(), SQL_ATTR_LOGIN_TIMEOUT,
+        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0));
 }
 
 bool OdbcConnection::SetReadOnly() {
-    return Succeeded(SQLSetConnectAttrW(connection_.get(), SQL_ATTR_ACCESS_MODE,
-                                        reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0));
+    return Succeeded(connection_.calls().SQLSetConnectAttrW(
+        connection_.get(), SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0));
 }
 
 bool OdbcConnection::DriverConnect(const std::u16string& connectionString, OdbcError& error) {
@@ -323,9 +334,9 @@ bool OdbcConnection::DriverConnect(const std::u16string& connectionString, OdbcE
     SQLWCHAR out[1024];
     SQLSMALLINT outLength = 0;
     const bool holdsGate = DriverLoad().Enter(kDriverLoadWait);
-    SQLRETURN rc =
-        SQLDriverConnectW(connection_.get(), nullptr, Wide(text), static_cast<SQLSMALLINT>(text.size()), out,
-                          sizeof out / sizeof out[0], &outLength, SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc = connection_.calls().SQLDriverConnectW(
+        connection_.get(), nullptr, Wide(text), static_cast<SQLSMALLINT>(text.size()), out,
+        sizeof out / sizeof out[0], &outLength, SQL_DRIVER_NOPROMPT);
     if (holdsGate) {
         DriverLoad().Leave();
     }
@@ -340,7 +351,8 @@ bool OdbcConnection::DriverConnect(const std::u16string& connectionString, OdbcE
 std::u16string OdbcConnection::DbmsName() const {
     SQLWCHAR name[128] = {};
     SQLSMALLINT length = 0;
-    if (!Succeeded(SQLGetInfoW(connection_.get(), SQL_DBMS_NAME, name, sizeof name, &length))) {
+    if (!Succeeded(
+            connection_.calls().SQLGetInfoW(connection_.get(), SQL_DBMS_NAME, name, sizeof name, &length))) {
         return {};
     }
     return FromWide(name, std::min<std::size_t>(static_cast<std::size_t>(length) / sizeof(SQLWCHAR), 127));
@@ -348,16 +360,16 @@ std::u16string OdbcConnection::DbmsName() const {
 
 std::unique_ptr<OdbcStatement> OdbcConnection::NewStatement(OdbcError& error) {
     SQLHANDLE stmt = SQL_NULL_HANDLE;
-    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, connection_.get(), &stmt))) {
+    if (!Succeeded(connection_.calls().SQLAllocHandle(SQL_HANDLE_STMT, connection_.get(), &stmt))) {
         error = connection_.Diagnostic();
         return nullptr;
     }
-    return std::make_unique<OdbcStatement>(OdbcHandle(SQL_HANDLE_STMT, stmt));
+    return std::make_unique<OdbcStatement>(OdbcHandle(connection_.calls(), SQL_HANDLE_STMT, stmt));
 }
 
 void OdbcConnection::Disconnect() {
     if (connected_) {
-        SQLDisconnect(connection_.get());
+        connection_.calls().SQLDisconnect(connection_.get());
         connected_ = false;
     }
 }

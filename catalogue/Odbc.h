@@ -1,8 +1,8 @@
 #pragma once
-// A thin RAII layer over the ODBC API (unixODBC on Linux, odbc32 on Windows): handles that free themselves,
-// the diagnostics of a failed call, text parameters and rows read forward with every column as text. One
-// connection and its statements are used by one thread at a time.
-#include <OdbcApi.h>  // this system's ODBC headers (platform/<system>/include)
+// A thin RAII layer over the ODBC API (unixODBC on Linux, odbc32 on Windows, or a driver the program
+// brings with it): handles that free themselves, the diagnostics of a failed call, text parameters and
+// rows read forward with every column as text. One connection and its statements are used by one
+// thread at a time.
 
 #include <chrono>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/CallWatchdog.h"
+#include "platform/OdbcEntryPoints.h"
 
 // The first diagnostic record of a failed call.
 struct OdbcError {
@@ -18,11 +19,12 @@ struct OdbcError {
     std::u16string message;  // as the driver manager reports it, tags included
 };
 
-// Owns one ODBC handle of the given type and frees it on destruction.
+// Owns one ODBC handle of the given type and frees it on destruction, through the calls that made it.
 class OdbcHandle {
   public:
     OdbcHandle() = default;
-    OdbcHandle(SQLSMALLINT type, SQLHANDLE handle) : type_(type), handle_(handle) {}
+    OdbcHandle(const OdbcEntryPoints& calls, SQLSMALLINT type, SQLHANDLE handle)
+        : calls_(&calls), type_(type), handle_(handle) {}
     OdbcHandle(OdbcHandle&& other) noexcept;
     OdbcHandle& operator=(OdbcHandle&& other) noexcept;
     OdbcHandle(const OdbcHandle&) = delete;
@@ -31,11 +33,13 @@ class OdbcHandle {
 
     SQLHANDLE get() const { return handle_; }
     SQLSMALLINT type() const { return type_; }
+    const OdbcEntryPoints& calls() const { return *calls_; }
     explicit operator bool() const { return handle_ != SQL_NULL_HANDLE; }
     OdbcError Diagnostic() const;
 
   private:
     void Free();
+    const OdbcEntryPoints* calls_ = &DriverManagerEntryPoints();
     SQLSMALLINT type_ = 0;
     SQLHANDLE handle_ = SQL_NULL_HANDLE;
 };
@@ -103,8 +107,9 @@ class OdbcStatement {
 // An environment and one connection on it.
 class OdbcConnection {
   public:
-    // Allocates the environment (ODBC 3) and the connection handle; false with error on failure.
-    bool Allocate(OdbcError& error);
+    // Allocates the environment (ODBC 3) and the connection handle of the calls that serve this
+    // connection string (OdbcEntryPointsFor); false with error on failure.
+    bool Allocate(std::string_view connectionString, OdbcError& error);
     bool SetLoginTimeout(int seconds);
     bool SetReadOnly();
     bool DriverConnect(const std::u16string& connectionString, OdbcError& error);

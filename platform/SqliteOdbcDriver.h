@@ -6,5 +6,8 @@
 #include <string>
 
 std::string SqliteOdbcDriver();
-// A file's name as the ODBC driver will open it (UTF-8; under wine, the host's name of the file).
+// A file's name as the SQLite ODBC driver will open it (UTF-8).
 std::string OdbcDriverFilePath(const std::filesystem::path& file);
+// A file's name as the host system names it (UTF-8; under wine, the Unix name): for files that a
+// driver of the host opens, such as a driver library the driver manager loads by its path.
+std::string HostFilePath(const std::filesystem::path& file);

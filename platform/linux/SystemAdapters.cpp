@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "platform/OdbcEntryPoints.h"
 #include "platform/Utf8Path.h"
 #include "platform/linux/HidapiBus.h"
 #include "platform/linux/LinuxSystem.h"
@@ -33,7 +34,16 @@ std::string SqliteOdbcDriverHint() {
     return "install the Debian package libsqliteodbc";
 }
 
+// unixODBC loads every driver, the SQLite one included, by the library path the string names.
+const OdbcEntryPoints& OdbcEntryPointsFor(std::string_view) {
+    return DriverManagerEntryPoints();
+}
+
 std::string OdbcDriverFilePath(const std::filesystem::path& file) {
+    return PathToUtf8(file);
+}
+
+std::string HostFilePath(const std::filesystem::path& file) {
     return PathToUtf8(file);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/Utf8Path.h"
+#include "platform/win32/BundledSqliteDriver.h"
 #include "platform/win32/ProcAddress.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/WinDeviceNotifications.h"
@@ -34,18 +35,27 @@ std::unique_ptr<SystemPort> MakeSystemPort(std::function<void()> closeMainWindow
 }
 
 std::string SqliteOdbcDriver() {
-    return "{SQLite3 ODBC Driver}";
+    return std::string("{") + kSqliteOdbcDriverName + "}";
 }
 
 std::string SqliteOdbcDriverHint() {
-    return "install the 32-bit SQLite ODBC driver (sqliteodbc.exe, which registers \"SQLite3 ODBC Driver\")";
+    return "reinstall Telvix Updater, whose setup puts the SQLite driver sqlite3odbc.dll beside the program, "
+           "or "
+           "install the 32-bit SQLite ODBC driver (sqliteodbc.exe, which registers \"SQLite3 ODBC Driver\")";
 }
 
 std::string OdbcDriverFilePath(const std::filesystem::path& file) {
-    // Under wine the driver manager hands the connection to a driver of the host system, which
-    // opens host paths: wine names the host path of a Windows path. It names none for a path
-    // whose folder does not exist yet (the journal's folder is made later), so the nearest folder
-    // that exists is named and the rest appended.
+    // The driver beside the program is a Windows driver: it opens Windows paths. Without it, the
+    // driver manager hands the connection to a registered driver, under wine one of the host.
+    if (BundledSqliteDriver() != nullptr)
+        return PathToUtf8(file);
+    return HostFilePath(file);
+}
+
+std::string HostFilePath(const std::filesystem::path& file) {
+    // Under wine a driver of the host system opens host paths: wine names the host path of a
+    // Windows path. It names none for a path whose folder does not exist yet (the journal's folder
+    // is made later), so the nearest folder that exists is named and the rest appended.
     using UnixName = char*(__cdecl*)(const wchar_t*);
     const auto unixName = ProcAddress<UnixName>(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
     if (unixName == nullptr || file.empty())

@@ -120,10 +120,14 @@ Section "Telvix Updater" SecProgram
   File "/oname=telvix-updater.exe" "${UPDATER_EXE}"
 !endif
   File "/oname=telvix-cli.exe" "${CLI_EXE}"
+  ; The SQLite ODBC driver the install journal and the demo catalogue are opened through: a clean
+  ; PC has none registered, and the programs use this one, beside them, directly.
+  File "/oname=sqlite3odbc.dll" "${SQLITE_ODBC_DLL}"
   SetOutPath "$INSTDIR\icons"
   File "${ICONS_DIR}\*.ico"
   SetOutPath "$INSTDIR\odbc"
   File "/oname=README.txt" "${ODBC_NOTE}"
+  File "/oname=sqlite3odbc-license.txt" "${SQLITE_ODBC_LICENSE}"
 
   WriteUninstaller "$INSTDIR\uninstall.exe"
   WriteRegStr SHCTX "Software\${PRODUCT_KEY}" "InstallDir" "$INSTDIR"
@@ -159,9 +163,11 @@ Section "Uninstall"
   Call un.WaitForProgramsClosed
   Delete "$INSTDIR\telvix-updater.exe"
   Delete "$INSTDIR\telvix-cli.exe"
+  Delete "$INSTDIR\sqlite3odbc.dll"
   Delete "$INSTDIR\icons\*.ico"
   RMDir "$INSTDIR\icons"
   Delete "$INSTDIR\odbc\README.txt"
+  Delete "$INSTDIR\odbc\sqlite3odbc-license.txt"
   RMDir "$INSTDIR\odbc"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

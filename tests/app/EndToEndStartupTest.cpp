@@ -103,7 +103,7 @@ struct MissingDriver {
     HarnessOptions Options() const {
         HarnessOptions options = InterfaceOf("QD7720R", {{1000, 1}});
         // The driver manager (wine's hands it on to the host's) opens the library by this name.
-        const std::string library = OdbcDriverFilePath(Library());
+        const std::string library = HostFilePath(Library());
         options.editEndpoints = [library](EndpointSettings& endpoints) {
             const std::string name = "{MySQL ODBC 5.1 Driver}";
             const auto at = endpoints.catalogueConnection.find(name);

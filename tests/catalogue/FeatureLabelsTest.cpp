@@ -10,12 +10,8 @@
 #include "catalogue/CatalogueDb.h"
 #include "catalogue/FeatureLabels.h"
 #include "platform/SqliteOdbcDriver.h"
-#include "tests/support/HostOdbcDriver.h"
 
 namespace {
-
-const std::string kSqliteDriver =
-    HostOdbcDriverLibrary("SQLite3 ODBC Driver", "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
 
 using Rows = std::vector<std::pair<int, std::u16string>>;
 
@@ -36,7 +32,7 @@ class SqliteCatalogue {
                 ("telvix-feature-labels-" + std::to_string(::getpid()) + ".sqlite");
         std::filesystem::remove(path_);
         db_ = std::make_unique<CatalogueDb>(
-            "Driver=" + kSqliteDriver + ";Database=" + OdbcDriverFilePath(path_), 15);
+            "Driver=" + SqliteOdbcDriver() + ";Database=" + OdbcDriverFilePath(path_), 15);
     }
     ~SqliteCatalogue() { std::filesystem::remove(path_); }
 
@@ -57,9 +53,6 @@ class SqliteCatalogue {
 }  // namespace
 
 TEST(FeatureLabels, ReadsTheLabelsOfTheInterfacesSoftwareInIndexOrder) {
-    if (!std::filesystem::exists(kSqliteDriver)) {
-        GTEST_SKIP() << "SQLite ODBC driver not installed";
-    }
     SqliteCatalogue catalogue;
     catalogue.Exec(u"CREATE TABLE tolvanedevice (mfg_id TEXT, mcu_serial TEXT, sw_id INTEGER)");
     catalogue.Exec(

@@ -7,6 +7,7 @@
 #include "platform/DevicePaths.h"
 #include "platform/HidOpenModes.h"
 #include "platform/InstallerExit.h"
+#include "platform/OdbcConnectionString.h"
 
 namespace {
 
@@ -85,3 +86,24 @@ TEST(InstallerExit, RestartNeededCountsAsInstalled) {
 }
 
 }  // namespace
+
+// Which connections the SQLite driver beside the Windows programs serves is decided by the
+// connection string's Driver value: braces, case, spaces around the key and ";" inside braces
+// must not hide it, nor a key merely ending in "driver" fake it.
+TEST(OdbcConnectionString, NamesTheDriverWhereverItStands) {
+    struct Case {
+        const char* connection;
+        const char* driver;
+    };
+    const Case cases[] = {
+        {"Driver={SQLite3 ODBC Driver};Database=C:\\j.sqlite", "SQLite3 ODBC Driver"},
+        {"DATABASE=x;driver=SQLite3 ODBC Driver", "SQLite3 ODBC Driver"},
+        {"PWD={a;Driver=fake};DRIVER={MySQL ODBC 5.1 Driver};SERVER=db", "MySQL ODBC 5.1 Driver"},
+        {" Driver ={SQLite3 ODBC Driver}", "SQLite3 ODBC Driver"},
+        {"OtherDriver=SQLite3 ODBC Driver;Database=x", ""},
+        {"DSN=catalogue;Database=x", ""},
+        {"garbage without attributes", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OdbcDriverName(c.connection), c.driver) << c.connection;
+}

@@ -6,7 +6,6 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "MainWindowRig.h"
@@ -21,11 +20,6 @@
 namespace {
 
 constexpr wchar_t kWindowTitle[] = L"Telvix.i Software Updater v4.0.0";
-
-// The demo's catalogue is an SQLite file opened through the host's driver (under wine).
-bool SqliteDriverRegistered() {
-    return std::getenv("ODBCSYSINI") != nullptr;
-}
 
 std::filesystem::path ProgramPath() {
     wchar_t self[MAX_PATH] = L"";
@@ -88,9 +82,6 @@ void SearchAndPickFirstRow(MainWindowRig& rig) {
 }
 
 TEST(Win32Program, StartsShowsItsMainWindowAndEndsWhenItCloses) {
-    if (!SqliteDriverRegistered()) {
-        GTEST_SKIP() << "ODBCSYSINI names no odbcinst.ini with the SQLite driver";
-    }
     std::wstring command = L"\"" + ProgramPath().wstring() + L"\" --demo";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -123,9 +114,6 @@ TEST(Win32Program, StartsShowsItsMainWindowAndEndsWhenItCloses) {
 }
 
 TEST(Win32MainWindow, DemoSessionSearchesAndInstallsTheFirstResult) {
-    if (!SqliteDriverRegistered()) {
-        GTEST_SKIP() << "ODBCSYSINI names no odbcinst.ini with the SQLite driver";
-    }
     MainWindowRig rig;
     SearchAndPickFirstRow(rig);
     const std::wstring make = ResultText(rig.Main(), 0, 0);
@@ -150,9 +138,6 @@ TEST(Win32MainWindow, DemoSessionSearchesAndInstallsTheFirstResult) {
 }
 
 TEST(Win32MainWindow, DemoSessionShowsAFailedInstallAborted) {
-    if (!SqliteDriverRegistered()) {
-        GTEST_SKIP() << "ODBCSYSINI names no odbcinst.ini with the SQLite driver";
-    }
     MainWindowRig rig;
     SearchAndPickFirstRow(rig);
     rig.machine.SetFailFlash(true);
@@ -167,9 +152,6 @@ TEST(Win32MainWindow, DemoSessionShowsAFailedInstallAborted) {
 // Moved to a screen of twice the scale, the window takes the proposed size and lays its result
 // columns out again; its button icons are loaded afresh at the new size.
 TEST(Win32MainWindow, DpiChangeLaysOutColumnsAndIconsAgain) {
-    if (!SqliteDriverRegistered()) {
-        GTEST_SKIP() << "ODBCSYSINI names no odbcinst.ini with the SQLite driver";
-    }
     MainWindowRig rig;
     const HWND button = GetDlgItem(rig.Main(), IDC_1006);
     const LPARAM iconBefore = SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0);
