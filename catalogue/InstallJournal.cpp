@@ -10,6 +10,7 @@
 #include "platform/SqliteOdbcDriver.h"
 #include "platform/Text.h"
 #include "platform/UserDataDirectory.h"
+#include "platform/Utf8Path.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ JournalEntry EntryOf(const OdbcRow& row) {
 // The SQLite driver reads its file name up to the next ";" of the connection string and knows no
 // quoting: a path with one would open (or create) another file.
 bool DriverCanName(const std::filesystem::path& file) {
-    return file.string().find(';') == std::string::npos;
+    return PathToUtf8(file).find(';') == std::string::npos;
 }
 constexpr char kUnnameable[] = "its path holds a \";\", which the SQLite driver cannot open";
 
@@ -173,7 +174,7 @@ void InstallJournal::Open() {
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
     if (error) {
-        Note("cannot make the folder " + file_.parent_path().string() + ": " + error.message());
+        Note("cannot make the folder " + PathToUtf8(file_.parent_path()) + ": " + error.message());
         return;
     }
     open_ = true;  // so that Connect tries
@@ -203,13 +204,13 @@ bool InstallJournal::Migrate(CatalogueConnection& connection) {
 
 std::string InstallJournal::Problem() {
     std::lock_guard lock(mutex_);
-    return open_ || file_.empty() ? std::string() : file_.string() + ": " + lastProblem_;
+    return open_ || file_.empty() ? std::string() : PathToUtf8(file_) + ": " + lastProblem_;
 }
 
 void InstallJournal::Note(const std::string& text) {
     lastProblem_ = text;
     if (log_ != nullptr) {
-        log_->Write("journal", "install journal " + file_.string() + ": " + text);
+        log_->Write("journal", "install journal " + PathToUtf8(file_) + ": " + text);
     }
 }
 
@@ -454,7 +455,9 @@ std::optional<RecordState> InstallJournal::StateOf(std::int64_t id) {
 InstallJournal::SendingLock InstallJournal::LockSending() {
     SendingLock lock{std::unique_lock(sending_), nullptr};
     if (!file_.empty()) {
-        lock.shared = TakeFileLock(file_.string() + ".lock", /*wait=*/true);
+        std::filesystem::path lockFile = file_;
+        lockFile += ".lock";
+        lock.shared = TakeFileLock(lockFile, /*wait=*/true);
     }
     return lock;
 }

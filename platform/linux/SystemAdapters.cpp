@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/OdbcEntryPoints.h"
+#include "platform/SqliteFileUri.h"
 #include "platform/Utf8Path.h"
 #include "platform/linux/HidapiBus.h"
 #include "platform/linux/LinuxSystem.h"
@@ -40,7 +41,7 @@ const OdbcEntryPoints& OdbcEntryPointsFor(std::string_view) {
 }
 
 std::string OdbcDriverFilePath(const std::filesystem::path& file) {
-    return PathToUtf8(file);
+    return SqliteFileUri(PathToUtf8(file));
 }
 
 std::string HostFilePath(const std::filesystem::path& file) {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "platform/SqliteFileUri.h"
 #include "platform/Utf8Path.h"
 #include "platform/win32/BundledSqliteDriver.h"
 #include "platform/win32/ProcAddress.h"
@@ -45,10 +46,11 @@ std::string SqliteOdbcDriverHint() {
 }
 
 std::string OdbcDriverFilePath(const std::filesystem::path& file) {
-    // The driver beside the program is a Windows driver: it opens Windows paths. Without it, the
-    // driver manager hands the connection to a registered driver, under wine one of the host.
+    // The driver beside the program is a Windows driver: it opens Windows paths, reading them in the
+    // narrow code page, so it is given the name as an ASCII URI. Without it, the driver manager
+    // hands the connection to a registered driver, under wine one of the host.
     if (BundledSqliteDriver() != nullptr)
-        return PathToUtf8(file);
+        return SqliteFileUri(PathToUtf8(file.generic_u8string()));
     return HostFilePath(file);
 }
 

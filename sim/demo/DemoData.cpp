@@ -11,7 +11,7 @@ std::optional<std::string> WriteDemoData(const std::filesystem::path& dir, DemoD
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error) {
-        return "cannot create " + dir.string() + ": " + error.message();
+        return "cannot create " + PathToUtf8(dir) + ": " + error.message();
     }
     data.catalogueFile = dir / "catalogue.sqlite";
     data.imageStore = dir / "images";

@@ -187,6 +187,23 @@ TEST(InstallJournal, SendingIsLockedAcrossProgramsSharingTheFile) {
     EXPECT_TRUE(taken);
 }
 
+// A Windows user's folder may hold characters outside the system's narrow code page: the journal
+// and its lock must be kept where the path says, never through that code page (which loses them
+// or throws).
+TEST(InstallJournal, KeptInAFolderWhoseNameIsNotAscii) {
+    ScratchFolder folder;
+    const std::filesystem::path file =
+        folder.Path() / std::filesystem::path(u8"Łukasz Müller 日本") / "journal.sqlite";
+    InstallJournal journal(file, nullptr);
+    ASSERT_TRUE(journal.IsOpen()) << journal.Problem();
+    JournalInstall(journal, RecordOf(kSerialA, 5), true);
+    EXPECT_TRUE(journal.LockSending().shared);
+    EXPECT_EQ(ReadAll(file).size(), 1u);
+    std::filesystem::path lockFile = file;
+    lockFile += ".lock";
+    EXPECT_TRUE(std::filesystem::exists(lockFile));
+}
+
 TEST(InstallJournal, FileOfTheFirstVersionKeepsItsRowsAndGainsTheNewColumns) {
     ScratchFolder folder;
     const std::filesystem::path file = folder.Path() / "journal.sqlite";

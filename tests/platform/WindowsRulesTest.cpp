@@ -8,6 +8,7 @@
 #include "platform/HidOpenModes.h"
 #include "platform/InstallerExit.h"
 #include "platform/OdbcConnectionString.h"
+#include "platform/SqliteFileUri.h"
 
 namespace {
 
@@ -106,4 +107,25 @@ TEST(OdbcConnectionString, NamesTheDriverWhereverItStands) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(OdbcDriverName(c.connection), c.driver) << c.connection;
+}
+
+// The SQLite ODBC driver reads its file name through a narrow code page: the name goes to it as
+// an ASCII URI, every other byte percent-encoded, and the characters a URI gives a meaning of its
+// own (space, "%", "?", "#") too.
+TEST(SqliteFileUri, CarriesAnyNameInAscii) {
+    struct Case {
+        const char* path;
+        const char* uri;
+    };
+    const Case cases[] = {
+        {"C:/Users/dealer/journal.sqlite", "file:///C:/Users/dealer/journal.sqlite"},
+        {"C:/Users/M\xC3\xBCller J\xC3\xBCrgen/j.sqlite",
+         "file:///C:/Users/M%C3%BCller%20J%C3%BCrgen/j.sqlite"},
+        {"d:/100%/a?b#c;d.sqlite", "file:///d:/100%25/a%3Fb%23c%3Bd.sqlite"},
+        {"/home/j\xC3\xBCrgen/a\\b.sqlite", "file:/home/j%C3%BCrgen/a%5Cb.sqlite"},
+        {"relative/j.sqlite", "file:relative/j.sqlite"},
+        {"//server/share/j.sqlite", "//server/share/j.sqlite"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SqliteFileUri(c.path), c.uri) << c.path;
 }

@@ -7,6 +7,7 @@
 #include "app/JournalEntryJson.h"
 #include "catalogue/InstallJournal.h"
 #include "platform/Text.h"
+#include "platform/Utf8Path.h"
 #include "tools/cli/CliCommands.h"
 #include "tools/cli/TextColumns.h"
 
@@ -41,7 +42,7 @@ int History(const std::filesystem::path& journalFile, bool json, std::ostream& o
     std::string why;
     const auto entries = InstallJournal::Read(journalFile, why);
     if (!entries) {
-        err << "error: journal unreadable: " << why << " (" << journalFile.string() << ")\n";
+        err << "error: journal unreadable: " << why << " (" << PathToUtf8(journalFile) << ")\n";
         return EXIT_ERROR;
     }
     if (json) {
@@ -50,7 +51,7 @@ int History(const std::filesystem::path& journalFile, bool json, std::ostream& o
             list.push_back(JournalEntryJson(e));
         out << list.dump(2) << "\n";
     } else if (entries->empty()) {
-        out << "No installs yet (journal " << journalFile.string() << ")\n";
+        out << "No installs yet (journal " << PathToUtf8(journalFile) << ")\n";
     } else {
         PrintTable(*entries, out);
     }

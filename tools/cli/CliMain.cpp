@@ -206,7 +206,7 @@ std::optional<CliMachine> BuildMachine(const Options& options, const ControllerI
             options.emulate, MachineSetup{interfaceFor, &clock, /*watchVolumeOnItsOwn=*/false});
         // A deployment check's installs stay out of the user's journal unless asked for: their
         // records would otherwise be retried at every start of the real program.
-        std::filesystem::path journal = options.journal;
+        std::filesystem::path journal = PathFromUtf8(options.journal);
         if (journal.empty()) {
             owned.scratch = std::make_unique<ScratchDirectory>();
             if (!owned.scratch->path.empty())
@@ -227,7 +227,7 @@ std::optional<CliMachine> BuildMachine(const Options& options, const ControllerI
             std::move(endpoints),
             {},
             {},
-            options.journal.empty() ? DefaultInstallJournalFile() : std::filesystem::path(options.journal)});
+            options.journal.empty() ? DefaultInstallJournalFile() : PathFromUtf8(options.journal)});
     }
     machine->waitTick = env.waitTick;
     return machine;
@@ -364,9 +364,8 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env) {
     request.connectTimeout = std::chrono::milliseconds(static_cast<long>(options.timeoutSeconds * 1000));
     // The journal of this user's installs; it needs no interface (demo installs are not in it).
     if (request.command == "history")
-        return History(
-            options.journal.empty() ? DefaultInstallJournalFile() : std::filesystem::path(options.journal),
-            request.json, env.out, env.err);
+        return History(options.journal.empty() ? DefaultInstallJournalFile() : PathFromUtf8(options.journal),
+                       request.json, env.out, env.err);
     if (request.command == "replay-check")
         return ReplayCheck(replayCheckFile, options.replaySpeed, env);
 
