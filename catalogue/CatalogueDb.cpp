@@ -100,8 +100,7 @@ void CatalogueDb::NoteReadOnlyRefused(const DbError& error) const {
 std::unique_ptr<CatalogueConnection> CatalogueDb::Open(OpenMode mode, DbError& error) const {
     auto odbc = std::make_unique<OdbcConnection>();
     OdbcError odbcError;
-    const std::string connectionString = WithTimeoutOptions(connectionString_, timeoutSeconds_);
-    if (!odbc->Allocate(connectionString, odbcError)) {
+    if (!odbc->Allocate(WithTimeoutOptions(connectionString_, timeoutSeconds_), odbcError)) {
         error = ToDbError(odbcError);
         return nullptr;
     }
@@ -109,7 +108,7 @@ std::unique_ptr<CatalogueConnection> CatalogueDb::Open(OpenMode mode, DbError& e
     if (mode == OpenMode::ReadOnly) {
         odbc->SetReadOnly();
     }
-    if (!odbc->DriverConnect(FromUtf8(connectionString), odbcError)) {
+    if (!odbc->DriverConnect(odbcError)) {
         error = ToDbError(odbcError);
         return nullptr;
     }

@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "platform/Text.h"
+
 // Every call that takes or gives text is a wide (W) one, with UTF-16 text, on every system: unixODBC
 // and Windows' driver manager both use 16-bit SQLWCHAR, and the Windows driver manager of wine
 // forwards only the wide calls.
@@ -300,8 +302,9 @@ bool OdbcStatement::Fetch(std::unique_ptr<OdbcRow>& row) {
     return true;
 }
 
-bool OdbcConnection::Allocate(std::string_view connectionString, OdbcError& error) {
-    const OdbcEntryPoints& calls = OdbcEntryPointsFor(connectionString);
+bool OdbcConnection::Allocate(std::string connectionString, OdbcError& error) {
+    connectionString_ = std::move(connectionString);
+    const OdbcEntryPoints& calls = OdbcEntryPointsFor(connectionString_);
     SQLHANDLE env = SQL_NULL_HANDLE;
     if (!Succeeded(calls.SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
         error = OdbcError{"HY001", 0, u"Cannot allocate the ODBC environment"};
@@ -329,8 +332,8 @@ bool OdbcConnection::SetReadOnly() {
         connection_.get(), SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0));
 }
 
-bool OdbcConnection::DriverConnect(const std::u16string& connectionString, OdbcError& error) {
-    std::u16string text = connectionString;
+bool OdbcConnection::DriverConnect(OdbcError& error) {
+    std::u16string text = FromUtf8(connectionString_);
     SQLWCHAR out[1024];
     SQLSMALLINT outLength = 0;
     const bool holdsGate = DriverLoad().Enter(kDriverLoadWait);

@@ -108,17 +108,19 @@ class OdbcStatement {
 class OdbcConnection {
   public:
     // Allocates the environment (ODBC 3) and the connection handle of the calls that serve this
-    // connection string (OdbcEntryPointsFor); false with error on failure.
-    bool Allocate(std::string_view connectionString, OdbcError& error);
+    // connection string (OdbcEntryPointsFor), which DriverConnect then connects with; false with
+    // error on failure.
+    bool Allocate(std::string connectionString, OdbcError& error);
     bool SetLoginTimeout(int seconds);
     bool SetReadOnly();
-    bool DriverConnect(const std::u16string& connectionString, OdbcError& error);
+    bool DriverConnect(OdbcError& error);
     std::u16string DbmsName() const;
     std::unique_ptr<OdbcStatement> NewStatement(OdbcError& error);
     void Disconnect();
     ~OdbcConnection();
 
   private:
+    std::string connectionString_;  // UTF-8
     OdbcHandle environment_;
     OdbcHandle connection_;
     bool connected_ = false;

@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "platform/OdbcConnectionString.h"
-#include "platform/SqliteOdbcDriver.h"
 #include "platform/win32/ProcAddress.h"
 
 namespace {

@@ -49,8 +49,10 @@ std::string OdbcDriverFilePath(const std::filesystem::path& file) {
     // The driver beside the program is a Windows driver: it opens Windows paths, reading them in the
     // narrow code page, so it is given the name as an ASCII URI. Without it, the driver manager
     // hands the connection to a registered driver, under wine one of the host.
-    if (BundledSqliteDriver() != nullptr)
-        return SqliteFileUri(PathToUtf8(file.generic_u8string()));
+    if (BundledSqliteDriver() != nullptr) {
+        const std::u8string generic = file.generic_u8string();  // "/" between folders
+        return SqliteFileUri(std::string(generic.begin(), generic.end()));
+    }
     return HostFilePath(file);
 }
 
