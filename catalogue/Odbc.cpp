@@ -334,6 +334,12 @@ bool OdbcConnection::SetReadOnly() {
 
 bool OdbcConnection::DriverConnect(OdbcError& error) {
     std::u16string text = FromUtf8(connectionString_);
+    // Always ended by ';': the SQLite driver's Windows build reads each setting up to the ';' after
+    // it and one character beyond, so the last setting of a string without one is read on past its
+    // end, into its copy's stale second half (often an earlier connection string, whose Database
+    // then wins over this one's). Every driver takes the extra ';'.
+    if (!text.empty() && text.back() != u';')
+        text.push_back(u';');
     SQLWCHAR out[1024];
     SQLSMALLINT outLength = 0;
     const bool holdsGate = DriverLoad().Enter(kDriverLoadWait);
