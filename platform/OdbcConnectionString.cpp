@@ -35,9 +35,10 @@ std::string OdbcDriverName(std::string_view connectionString) {
     for (const OdbcAttribute& attribute : OdbcAttributes(connectionString)) {
         std::string key = attribute.key;
         std::erase(key, ' ');
-        const bool isDriver = std::equal(key.begin(), key.end(), "driver", "driver" + 6, [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == b;
-        });
+        constexpr std::string_view kDriver = "driver";
+        const bool isDriver =
+            std::equal(key.begin(), key.end(), kDriver.begin(), kDriver.end(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
         if (!isDriver)
             continue;
         std::string_view value = attribute.value;

@@ -31,6 +31,8 @@ const FixtureDevice& DeviceOf(const std::string& mfgId) {
     throw std::runtime_error("no such fixture device");
 }
 
+}  // namespace
+
 class DatabaseOperationsTest : public CatalogueTest {
   protected:
     // The identity and configuration of the QD7720R interface registered in the fixture.
@@ -84,8 +86,6 @@ class DatabaseOperationsTest : public CatalogueTest {
         search.SelectResultRow(0);
     }
 };
-
-}  // namespace
 
 TEST_P(DatabaseOperationsTest, CurrentSoftwareDescribesTheInterfaceAndItsLabelSerial) {
     UseFixtureInterface();

@@ -8,8 +8,6 @@
 
 #include "catalogue/EndpointSettings.h"
 
-namespace {
-
 class EndpointSettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -29,8 +27,6 @@ class EndpointSettingsTest : public ::testing::Test {
 
     std::filesystem::path dir_;
 };
-
-}  // namespace
 
 TEST(EndpointDefaults, ConnectionStringHasTheCatalogueForm) {
     const EndpointSettings settings = DefaultEndpointSettings();

@@ -280,8 +280,6 @@ TEST(InstallJournal, UnusableFileIsLoggedAndInstallsGoOnWithoutIt) {
     EXPECT_FALSE(why.empty());
 }
 
-namespace {
-
 class PendingRecordRetryTest : public CatalogueTest {
   protected:
     // The catalogue's row of the interface: sw_id, total_updates, vehicle_model.
@@ -306,8 +304,6 @@ class PendingRecordRetryTest : public CatalogueTest {
             ToUtf8(serial) + "', 1000, 1, 1)");
     }
 };
-
-}  // namespace
 
 TEST_P(PendingRecordRetryTest, SendsWhatWasNotTakenOnceAndNeverAnOvertakenRecord) {
     UseScratch();

@@ -31,6 +31,8 @@ std::multiset<int> ExpectedIds(const std::string& mfgId, const std::string& make
     return ids;
 }
 
+}  // namespace
+
 class VehicleSearchTest : public CatalogueTest {
   protected:
     VehicleSearch& Search() {
@@ -61,8 +63,6 @@ class VehicleSearchTest : public CatalogueTest {
     std::u16string volumeLabel_;
     std::unique_ptr<VehicleSearch> search_;
 };
-
-}  // namespace
 
 TEST_P(VehicleSearchTest, FillsTheListsForTheModel) {
     Search().FillVehicleLists();
