@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <filesystem>
 #include <iostream>
@@ -15,6 +14,7 @@
 #include "app/SupportBundle.h"
 #include "app/UpdaterContext.h"
 #include "app/UpdaterProgram.h"
+#include "app/desktop/DesktopSources.h"
 #include "app/qt/CInstallDlg.h"
 #include "app/qt/CKioDlg.h"
 #include "app/qt/DemoControlWindow.h"
@@ -35,7 +35,6 @@
 #include "platform/linux/MountedVolumes.h"
 #include "platform/linux/UdevNotifications.h"
 #include "settings/qt/SettingsWindows.h"
-#include "sim/demo/DemoData.h"
 #include "sim/demo/DemoMachine.h"
 #include "sim/demo/DemoSystem.h"
 
@@ -60,100 +59,52 @@ int CKioApp::InitInstance(const LaunchOptions& options) {
     DeviceChangeRelay relay;
 
     DiagnosticsLog diagnostics(DefaultDiagnosticsLogFile());
-    EndpointSettings endpoints;
-    std::filesystem::path journalFile;
-    std::unique_ptr<QTemporaryDir> scratch;
-    std::unique_ptr<DemoMachine> demo;
     std::unique_ptr<RealMachine> real;
     SingleInstance instance;
-    std::unique_ptr<DesktopCapture> capture;
-    std::string error;
-    if (!options.replayFile.isEmpty()) {
-        capture = DesktopCapture::Replay(PathFromUtf8(options.replayFile.toStdString()),
-                                         options.replayAsRecorded, &error);
-        if (!capture) {
-            std::cerr << "telvix-updater: cannot replay " << options.replayFile.toStdString() << ": " << error
-                      << "\n";
-            return 1;
-        }
-    }
-    // A replay runs on the catalogue its capture was made with.
-    const bool demoCatalogue = options.demo || (capture && capture->ReplaysDemoCatalogue());
-    if (demoCatalogue) {
-        QString dataDir = options.demoDataDir;
-        if (dataDir.isEmpty()) {
-            scratch = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/telvix-updater-demo-XXXXXX");
-            dataDir = scratch->path();
-        }
-        DemoData data;
-        if (auto failure = WriteDemoData(dataDir.toStdString(), data)) {
-            std::cerr << "telvix-updater: cannot prepare the demo data: " << *failure << "\n";
-            return 1;
-        }
-        endpoints = DemoEndpoints(data, DefaultEndpointSettings().makerWebAddress);
-        // The demo's installs are journaled with its data, never with the user's own.
-        journalFile = std::filesystem::path(dataDir.toStdString()) / "journal.sqlite";
-    } else {
-        endpoints = LoadEndpointSettings(SettingsLocationsFromEnvironment(), &error);
-        if (!error.empty()) {
-            std::cerr << "telvix-updater: " << error << "\n";
-        }
-        // A replayed session is no install of this user's.
-        if (!capture)
-            journalFile = DefaultInstallJournalFile();
-    }
-    HidBus* bus = nullptr;
-    VolumePort* volumes = nullptr;
-    DeviceNotificationPort* notifications = nullptr;
-    if (capture) {
-        bus = &capture->Bus();
-        volumes = &capture->Volumes();
-        notifications = &capture->Notifications();
-    } else if (options.demo) {
-        demo = std::make_unique<DemoMachine>(options.demoModel);
-        bus = &demo->Bus().Hid();
-        volumes = &demo->Bus().Volumes();
-        notifications = &demo->Bus().Notifications();
-    } else {
+    DesktopSources sources(
+        DesktopRequest{options.demo, options.demoModel, PathFromUtf8(options.demoDataDir.toStdString()),
+                       PathFromUtf8(options.recordFile.toStdString()),
+                       PathFromUtf8(options.replayFile.toStdString()), options.replayAsRecorded});
+    const auto openPcInterface = [&]() -> std::optional<InterfacePorts> {
         instance = ClaimSingleInstance();
         if (instance.refused) {
             std::cerr << "telvix-updater: " << ToUtf8(kAlreadyRunning) << "\n";
             QMessageBox::warning(nullptr, "Telvix Updater",
                                  QString::fromStdU16String(std::u16string(kAlreadyRunning)));
-            return 1;
+            return std::nullopt;
         }
         real = std::make_unique<RealMachine>();
-        bus = &real->bus;
-        volumes = &real->volumes;
-        notifications = &real->notifications;
+        return InterfacePorts{&real->bus, &real->volumes, &real->notifications};
+    };
+    std::string failure;
+    std::string settingsProblem;
+    const bool opened = sources.Open(openPcInterface, failure, settingsProblem);
+    if (!settingsProblem.empty())
+        std::cerr << "telvix-updater: " << settingsProblem << "\n";
+    if (!opened) {
+        if (!failure.empty())
+            std::cerr << "telvix-updater: " << failure << "\n";
+        return 1;
     }
-    if (!options.recordFile.isEmpty()) {
-        capture = DesktopCapture::Record(PathFromUtf8(options.recordFile.toStdString()), "telvix-updater",
-                                         options.demo, *bus, *notifications, *volumes, &error);
-        if (!capture) {
-            std::cerr << "telvix-updater: " << error << "\n";
-            return 1;
-        }
-        bus = &capture->Bus();
-        volumes = &capture->Volumes();
-        notifications = &capture->Notifications();
-    }
+    DesktopCapture* const capture = sources.Capture();
+    DemoMachine* const demo = sources.Demo();
+    const InterfacePorts& ports = sources.Ports();
 
     // The window initialisation: the window and its hidden dialogs first, then the program on it.
     CKioDlg window;
-    window.SetMakerWebAddress(QString::fromStdString(endpoints.makerWebAddress));
+    window.SetMakerWebAddress(QString::fromStdString(sources.Endpoints().makerWebAddress));
     LinuxSystem linuxSystem([&window] { window.CloseWithOk(); });
     DemoSystem demoSystem(linuxSystem);
-    SystemPort& system = demoCatalogue ? static_cast<SystemPort&>(demoSystem) : linuxSystem;
+    SystemPort& system = sources.DemoCatalogue() ? static_cast<SystemPort&>(demoSystem) : linuxSystem;
     SystemClock clock;
 
-    UpdaterAdapters adapters{*bus,
-                             *volumes,
-                             *notifications,
+    UpdaterAdapters adapters{*ports.bus,
+                             *ports.volumes,
+                             *ports.notifications,
                              [&relay] { relay.Post(); },
                              clock,
                              system,
-                             endpoints,
+                             sources.Endpoints(),
                              window,
                              window,
                              window.SearchPanel(),
@@ -162,10 +113,10 @@ int CKioApp::InitInstance(const LaunchOptions& options) {
                              window.Messages(),
                              window.Timers(),
                              window.Timers(),
-                             journalFile,
+                             sources.JournalFile(),
                              &diagnostics};
     UpdaterProgram program(adapters);
-    CatalogueDb labelCatalogue(endpoints);
+    CatalogueDb labelCatalogue(sources.Endpoints());
     CatalogueFeatureLabels labels(labelCatalogue);
     window.Settings().Bind(SettingsServices{&program.Context(), &window.Messages(),
                                             [&program] { program.RequestOverlayRead(); }, &labels});
@@ -181,9 +132,9 @@ int CKioApp::InitInstance(const LaunchOptions& options) {
             return;
         SupportBundleInput input;
         input.program = "telvix-updater " + applicationVersion().toStdString();
-        input.endpoints = endpoints;
+        input.endpoints = sources.Endpoints();
         input.diagnosticsLog = diagnostics.File();
-        input.installJournal = journalFile;
+        input.installJournal = sources.JournalFile();
         input.context = program.Context().identityKnown ? &program.Context() : nullptr;
         input.capture = capture ? capture->CaptureForSupport() : LastCapture();
         if (auto failure = WriteSupportBundle(PathFromUtf8(file.toStdString()), input)) {

@@ -12,6 +12,7 @@
 #include "app/SupportBundle.h"
 #include "app/UpdaterContext.h"
 #include "app/UpdaterProgram.h"
+#include "app/desktop/DesktopSources.h"
 #include "app/win32/CInstallDlg.h"
 #include "app/win32/CKioDlg.h"
 #include "app/win32/ConsoleOutput.h"
@@ -25,14 +26,13 @@
 #include "catalogue/InstallJournal.h"
 #include "platform/Clock.h"
 #include "platform/DiagnosticsLog.h"
-#include "platform/ScratchDirectory.h"
 #include "platform/SystemAdapters.h"
 #include "platform/Text.h"
+#include "platform/Utf8Path.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/WinDeviceNotifications.h"
 #include "retrieval/TransferLibrary.h"
 #include "settings/win32/SettingsWindows.h"
-#include "sim/demo/DemoData.h"
 #include "sim/demo/DemoMachine.h"
 #include "sim/demo/DemoSystem.h"
 
@@ -44,18 +44,6 @@ struct RealMachine {
     std::unique_ptr<HidBus> bus = MakeHidBus();
     std::unique_ptr<VolumePort> volumes = MakeVolumePort();
     WinDeviceNotifications notifications{NotificationSource::CallerWindow};
-};
-
-// The demo's data folder; a scratch one goes with the run.
-struct DemoFolder {
-    std::filesystem::path path;
-    bool scratch = false;
-    ~DemoFolder() {
-        std::error_code ignored;
-        if (scratch && !path.empty()) {
-            std::filesystem::remove_all(path, ignored);
-        }
-    }
 };
 
 void InitialiseCommonControls() {
@@ -94,83 +82,35 @@ int RunDesktopProgram(HINSTANCE instance, const LaunchOptions& options) {
     InitialiseCommonControls();
 
     DiagnosticsLog diagnostics(DefaultDiagnosticsLogFile());
-    EndpointSettings endpoints;
-    std::filesystem::path journalFile;
-    DemoFolder demoFolder;
-    std::unique_ptr<DemoMachine> demo;
     std::unique_ptr<RealMachine> real;
     SingleInstance single;
-    std::unique_ptr<DesktopCapture> capture;
-    std::string error;
-    if (!options.replayFile.empty()) {
-        capture = DesktopCapture::Replay(std::filesystem::path(WideFromUtf8(options.replayFile)),
-                                         options.replayAsRecorded, &error);
-        if (!capture) {
-            WriteToStarter("telvix-updater: cannot replay " + options.replayFile + ": " + error + "\n", true);
-            return 1;
-        }
-    }
-    // A replay runs on the catalogue its capture was made with.
-    const bool demoCatalogue = options.demo || (capture && capture->ReplaysDemoCatalogue());
-    if (demoCatalogue) {
-        demoFolder.path = options.demoDataDir.empty()
-                              ? MakeScratchDirectory("telvix-updater-demo-")
-                              : std::filesystem::path(WideFromUtf8(options.demoDataDir));
-        demoFolder.scratch = options.demoDataDir.empty();
-        DemoData data;
-        if (auto failure = WriteDemoData(demoFolder.path, data)) {
-            WriteToStarter("telvix-updater: cannot prepare the demo data: " + *failure + "\n", true);
-            return 1;
-        }
-        endpoints = DemoEndpoints(data, DefaultEndpointSettings().makerWebAddress);
-        // The demo's installs are journaled with its data, never with the user's own.
-        journalFile = demoFolder.path / "journal.sqlite";
-    } else {
-        endpoints = LoadEndpointSettings(SettingsLocationsFromEnvironment(), &error);
-        if (!error.empty()) {
-            diagnostics.Write("settings", error);
-        }
-        // A replayed session is no install of this user's.
-        if (!capture)
-            journalFile = DefaultInstallJournalFile();
-    }
-    HidBus* bus = nullptr;
-    VolumePort* volumes = nullptr;
-    DeviceNotificationPort* notifications = nullptr;
-    if (capture) {
-        bus = &capture->Bus();
-        volumes = &capture->Volumes();
-        notifications = &capture->Notifications();
-    } else if (options.demo) {
-        demo = std::make_unique<DemoMachine>(options.demoModel);
-        bus = &demo->Bus().Hid();
-        volumes = &demo->Bus().Volumes();
-        notifications = &demo->Bus().Notifications();
-    } else {
+    DesktopSources sources(DesktopRequest{options.demo, options.demoModel, PathFromUtf8(options.demoDataDir),
+                                          PathFromUtf8(options.recordFile), PathFromUtf8(options.replayFile),
+                                          options.replayAsRecorded});
+    const auto openPcInterface = [&]() -> std::optional<InterfacePorts> {
         single = ClaimSingleInstance();
         if (single.refused) {
             const std::u16string text(kAlreadyRunning);
             MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.c_str()), L"Telvix Updater",
                         MB_OK | MB_ICONWARNING);
-            return 1;
+            return std::nullopt;
         }
         real = std::make_unique<RealMachine>();
-        bus = real->bus.get();
-        volumes = real->volumes.get();
-        notifications = &real->notifications;
+        return InterfacePorts{real->bus.get(), real->volumes.get(), &real->notifications};
+    };
+    std::string failure;
+    std::string settingsProblem;
+    const bool opened = sources.Open(openPcInterface, failure, settingsProblem);
+    if (!settingsProblem.empty())
+        diagnostics.Write("settings", settingsProblem);
+    if (!opened) {
+        if (!failure.empty())
+            WriteToStarter("telvix-updater: " + failure + "\n", true);
+        return 1;
     }
-    if (!options.recordFile.empty()) {
-        capture =
-            DesktopCapture::Record(std::filesystem::path(WideFromUtf8(options.recordFile)), "telvix-updater",
-                                   options.demo, *bus, *notifications, *volumes, &error);
-        if (!capture) {
-            WriteToStarter("telvix-updater: " + error + "\n", true);
-            return 1;
-        }
-        bus = &capture->Bus();
-        volumes = &capture->Volumes();
-        notifications = &capture->Notifications();
-    }
+    DesktopCapture* const capture = sources.Capture();
+    DemoMachine* const demo = sources.Demo();
+    const InterfacePorts& ports = sources.Ports();
 
     // The window initialisation: the window and its hidden dialogs first, then the program on it.
     CKioDlg window(instance);
@@ -192,16 +132,16 @@ int RunDesktopProgram(HINSTANCE instance, const LaunchOptions& options) {
                            messages.Show(line, MessageIcon::Error, MessageButtons::Ok);
                        });
     DemoSystem demoSystem(*windowsSystem);
-    SystemPort& system = demoCatalogue ? static_cast<SystemPort&>(demoSystem) : *windowsSystem;
+    SystemPort& system = sources.DemoCatalogue() ? static_cast<SystemPort&>(demoSystem) : *windowsSystem;
     SystemClock clock;
 
-    UpdaterAdapters adapters{*bus,
-                             *volumes,
-                             *notifications,
+    UpdaterAdapters adapters{*ports.bus,
+                             *ports.volumes,
+                             *ports.notifications,
                              [&window] { window.PostDeviceChanges(); },
                              clock,
                              system,
-                             endpoints,
+                             sources.Endpoints(),
                              window,
                              window,
                              window.SearchPanel(),
@@ -210,22 +150,22 @@ int RunDesktopProgram(HINSTANCE instance, const LaunchOptions& options) {
                              messages,
                              window.Timers(),
                              window.Timers(),
-                             journalFile,
+                             sources.JournalFile(),
                              &diagnostics};
     UpdaterProgram program(adapters);
-    CatalogueDb labelCatalogue(endpoints);
+    CatalogueDb labelCatalogue(sources.Endpoints());
     CatalogueFeatureLabels labels(labelCatalogue);
     window.Settings().Bind(SettingsServices{&program.Context(), &messages,
                                             [&program] { program.RequestOverlayRead(); }, &labels});
     ProgramCommands commands(program, &window.Settings());
     window.Bind(&commands);
     window.SetAboutDetails(
-        AboutDetails{WideFromUtf8(endpoints.makerWebAddress), diagnostics.File(), [&](HWND box) {
+        AboutDetails{WideFromUtf8(sources.Endpoints().makerWebAddress), diagnostics.File(), [&](HWND box) {
                          SupportBundleInput input;
                          input.program = VersionText().substr(0, VersionText().find('\n'));
-                         input.endpoints = endpoints;
+                         input.endpoints = sources.Endpoints();
                          input.diagnosticsLog = diagnostics.File();
-                         input.installJournal = journalFile;
+                         input.installJournal = sources.JournalFile();
                          input.context = program.Context().identityKnown ? &program.Context() : nullptr;
                          input.capture = capture ? capture->CaptureForSupport() : LastCapture();
                          SaveSupportFile(box, input);
