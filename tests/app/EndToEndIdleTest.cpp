@@ -116,10 +116,11 @@ TEST(EndToEndIdle, FeatureWriteFollowsTheProgrammingPhasesToTheirOutcome) {
         REQUIRE_TEST_SERVERS(servers);
         HarnessProgram harness(*servers, InterfaceOf("QD7720R", {{1000, 1}}));
         StartToIdle(harness);
-        // Still running when asked, and again at the re-ask a second later; the outcome comes
-        // at 3 s, pushed by the interface.
+        // Still running when asked, and at every re-ask a second apart; the outcome comes at 20 s,
+        // pushed by the interface. The harness's clock runs on while an answer is under way, so
+        // long steps keep the running phase in view however late the first answer comes.
         harness.telvix.application->SetProgramSequence({{1, 0}, {c.phase, c.error}});
-        harness.telvix.application->SetProgramStepInterval(std::chrono::milliseconds(1500));
+        harness.telvix.application->SetProgramStepInterval(std::chrono::seconds(10));
         harness.Context().featureBits = 0x03;
         harness.Context().featureWriteRequest = true;
         ASSERT_TRUE(harness.RunUntil([&] { return harness.Context().programPhase == 1; }));
