@@ -172,6 +172,11 @@ std::optional<CliMachine> BuildReplayMachine(const Options& options, OwnedMachin
     return machine;
 }
 
+// The journal of this user's installs: the one --journal names, else the user's own.
+std::filesystem::path UserJournalFile(const Options& options) {
+    return options.journal.empty() ? DefaultInstallJournalFile() : PathFromUtf8(options.journal);
+}
+
 std::optional<CliMachine> BuildMachine(const Options& options, const ControllerId& emulatedId,
                                        OwnedMachine& owned, const CliEnvironment& env) {
     Clock& clock = env.clock != nullptr ? *env.clock : owned.clock;
@@ -218,16 +223,15 @@ std::optional<CliMachine> BuildMachine(const Options& options, const ControllerI
         owned.hid = MakeHidBus();
         owned.volumes = MakeVolumePort();
         owned.notifications = MakeDeviceNotifications();
-        machine.emplace(CliMachine{
-            *owned.hid,
-            *owned.volumes,
-            *owned.notifications,
-            clock,
-            system,
-            std::move(endpoints),
-            {},
-            {},
-            options.journal.empty() ? DefaultInstallJournalFile() : PathFromUtf8(options.journal)});
+        machine.emplace(CliMachine{*owned.hid,
+                                   *owned.volumes,
+                                   *owned.notifications,
+                                   clock,
+                                   system,
+                                   std::move(endpoints),
+                                   {},
+                                   {},
+                                   UserJournalFile(options)});
     }
     machine->waitTick = env.waitTick;
     return machine;
@@ -364,8 +368,7 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env) {
     request.connectTimeout = std::chrono::milliseconds(static_cast<long>(options.timeoutSeconds * 1000));
     // The journal of this user's installs; it needs no interface (demo installs are not in it).
     if (request.command == "history")
-        return History(options.journal.empty() ? DefaultInstallJournalFile() : PathFromUtf8(options.journal),
-                       request.json, env.out, env.err);
+        return History(UserJournalFile(options), request.json, env.out, env.err);
     if (request.command == "replay-check")
         return ReplayCheck(replayCheckFile, options.replaySpeed, env);
 
